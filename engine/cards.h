@@ -63,16 +63,17 @@ struct HandValue {
 int32_t UsedValueCount(const HandValue& hand);
 
 // The plain evaluator: sorts the five cards in place by rank (strongest first, stable) and
-// reads the class from the sorted ranks.
+// reads the class from the sorted ranks. values[] entries the class does not use are 0.
 HandValue EvaluateFive(Card* five);
-// The same answer (every field) from lookup tables; leaves its input alone.
+// The same answer, every field, from bit masks and small tables; leaves its input alone.
+// Expects five distinct cards (as any deal gives).
 HandValue EvaluateFiveFast(const Card* five);
 
 // Positive when a is the better hand, negative when b is, 0 for a tie.
 int32_t CompareHands(const HandValue& a, const HandValue& b);
 
-// Best reading of five board cards and two hole cards (table-driven). Gives the same class,
-// pairCount and compared values as BestOfSevenReference.
+// Best reading of five board cards and two hole cards (table-driven, seven distinct cards).
+// Gives exactly what BestOfSevenReference gives (unused values are 0 in both).
 HandValue BestOfSeven(const Card* board, const Card* hole);
 // The 21 choices evaluated one by one with EvaluateFive, keeping the first of equal bests.
 HandValue BestOfSevenReference(const Card* board, const Card* hole);

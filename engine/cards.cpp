@@ -1,0 +1,348 @@
+#include "engine/cards.h"
+
+#include <cstring>
+
+#include "engine/seam.h"
+
+namespace quendal {
+
+// ---------------------------------------------------------------------------------------------
+// Deck
+
+void Deck::Fill() {
+    count = kDeckSize;
+    for (int32_t i = 0; i < kDeckSize; ++i) {
+        cards[i].suit = i % 4;
+        cards[i].rank = i / 4;
+    }
+}
+
+void Deck::Shuffle() {
+    SeedRandom(TickCount());
+    for (int32_t pass = 0; pass < 26; ++pass) {
+        for (int32_t i = 0; i < count; ++i) {
+            int32_t j = RandomInRange(0, count - 1);
+            Card held = cards[i];
+            cards[i] = cards[j];
+            cards[j] = held;
+        }
+    }
+}
+
+bool Deck::Deal(Deck& out, int32_t n) {
+    if (n <= 0) return true;
+    if (n > count || &out == this) return false;
+    for (int32_t k = 0; k < n; ++k) out.cards[k] = cards[count - 1 - k];
+    out.count = n;
+    count -= n;
+    return true;
+}
+
+bool Deck::Append(const Deck& src) {
+    int32_t extra = src.count;
+    if (extra <= 0) return true;
+    if (count + extra > kDeckSize) return false;
+    // memmove: appending a deck to itself reads what it writes.
+    std::memmove(cards + count, src.cards, sizeof(Card) * static_cast<size_t>(extra));
+    count += extra;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sorting
+
+void SortRecords(void* items, int32_t count, int32_t recordSize, RecordCompare compare,
+                 void* context) {
+    if (count < 2 || recordSize <= 0) return;
+    auto* bytes = static_cast<unsigned char*>(items);
+    const size_t size = static_cast<size_t>(recordSize);
+    for (int32_t pass = 0; pass < count; ++pass) {
+        for (int32_t i = 0; i + 1 < count; ++i) {
+            unsigned char* left = bytes + size * static_cast<size_t>(i);
+            unsigned char* right = left + size;
+            if (compare(left, right, context) <= 0) continue;
+            // Swap in small chunks so records of any size need no allocation.
+            unsigned char buffer[64];
+            for (size_t done = 0; done < size; done += sizeof buffer) {
+                size_t n = size - done < sizeof buffer ? size - done : sizeof buffer;
+                std::memcpy(buffer, left + done, n);
+                std::memcpy(left + done, right + done, n);
+                std::memcpy(right + done, buffer, n);
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Plain evaluation
+
+namespace {
+
+int32_t CompareCardRanks(const void* left, const void* right, void*) {
+    return static_cast<const Card*>(left)->rank - static_cast<const Card*>(right)->rank;
+}
+
+HandValue MakeValue(int32_t category, int32_t pairCount, int32_t a, int32_t b = 0, int32_t c = 0,
+                    int32_t d = 0, int32_t e = 0) {
+    HandValue v;
+    v.category = category;
+    v.values[0] = a;
+    v.values[1] = b;
+    v.values[2] = c;
+    v.values[3] = d;
+    v.values[4] = e;
+    v.pairCount = pairCount;
+    return v;
+}
+
+}  // namespace
+
+HandValue EvaluateFive(Card* five) {
+    SortRecords(five, 5, sizeof(Card), &CompareCardRanks, nullptr);
+    const int32_t r0 = five[0].rank, r1 = five[1].rank, r2 = five[2].rank, r3 = five[3].rank,
+                  r4 = five[4].rank;
+    const bool flush = five[0].suit == five[1].suit && five[1].suit == five[2].suit &&
+                       five[2].suit == five[3].suit && five[3].suit == five[4].suit;
+    const bool straight = r1 == r0 + 1 && r2 == r1 + 1 && r3 == r2 + 1 && r4 == r3 + 1;
+    const bool wheel =
+        !straight && r0 == 0 && r4 == 12 && r2 == r1 + 1 && r3 == r2 + 1 && r4 == r3 + 1;
+
+    if (flush && (straight || wheel)) return MakeValue(StraightFlush, 0, straight ? r0 : r1);
+    if (flush) return MakeValue(Flush, 0, r0, r1, r2, r3, r4);
+    if (straight) return MakeValue(Straight, 0, r0);
+    if (wheel) return MakeValue(Straight, 0, r1);
+
+    if (r0 == r1 && r1 == r2 && r2 == r3) return MakeValue(Quads, 0, r0, r4);
+    if (r1 == r2 && r2 == r3 && r3 == r4) return MakeValue(Quads, 0, r1, r0);
+    if (r0 == r1 && r1 == r2 && r3 == r4) return MakeValue(FullHouse, 0, r0, r3);
+    if (r0 == r1 && r2 == r3 && r3 == r4) return MakeValue(FullHouse, 0, r2, r0);
+    if (r0 == r1 && r1 == r2) return MakeValue(Trips, 0, r0, r3, r4);
+    if (r1 == r2 && r2 == r3) return MakeValue(Trips, 0, r1, r0, r4);
+    if (r2 == r3 && r3 == r4) return MakeValue(Trips, 0, r2, r0, r1);
+    if (r0 != r1 && r1 != r2 && r2 != r3 && r3 != r4) {
+        return MakeValue(HighCard, 0, r0, r1, r2, r3, r4);
+    }
+    if (r0 == r1 && r2 == r3) return MakeValue(Pairs, 2, r0, r2, r4);
+    if (r0 == r1 && r3 == r4) return MakeValue(Pairs, 2, r0, r3, r2);
+    if (r0 == r1) return MakeValue(Pairs, 1, r0, r2, r3, r4);
+    if (r1 == r2 && r3 == r4) return MakeValue(Pairs, 2, r1, r3, r0);
+    if (r1 == r2) return MakeValue(Pairs, 1, r1, r0, r3, r4);
+    if (r2 == r3) return MakeValue(Pairs, 1, r2, r0, r1, r4);
+    return MakeValue(Pairs, 1, r3, r0, r1, r2);
+}
+
+int32_t UsedValueCount(const HandValue& hand) {
+    switch (hand.category) {
+        case StraightFlush:
+        case Straight:
+            return 1;
+        case Quads:
+        case FullHouse:
+            return 2;
+        case Trips:
+            return 3;
+        case Pairs:
+            return hand.pairCount >= 2 ? 3 : 4;
+        default:
+            return 5;
+    }
+}
+
+int32_t CompareHands(const HandValue& a, const HandValue& b) {
+    if (a.category != b.category) return a.category < b.category ? 1 : -1;
+    if (a.category == Pairs && a.pairCount != b.pairCount)
+        return a.pairCount > b.pairCount ? 1 : -1;
+    const int32_t used = UsedValueCount(a);
+    for (int32_t k = 0; k < used; ++k) {
+        if (a.values[k] != b.values[k]) return a.values[k] < b.values[k] ? 1 : -1;
+    }
+    return 0;
+}
+
+HandValue BestOfSevenReference(const Card* board, const Card* hole) {
+    Card hand[5];
+    HandValue best;
+    bool have = false;
+    auto consider = [&](int32_t i, int32_t j) {
+        // i and j are the board slots taken by hole cards 0 and 1 (-1: not used).
+        for (int32_t k = 0; k < 5; ++k) hand[k] = board[k];
+        if (i >= 0) hand[i] = hole[0];
+        if (j >= 0) hand[j] = hole[1];
+        HandValue v = EvaluateFive(hand);
+        if (!have || CompareHands(v, best) > 0) {
+            best = v;
+            have = true;
+        }
+    };
+    consider(-1, -1);
+    for (int32_t i = 0; i < 5; ++i) consider(i, -1);
+    for (int32_t i = 0; i < 5; ++i) consider(-1, i);
+    for (int32_t i = 0; i < 5; ++i) {
+        for (int32_t j = i + 1; j < 5; ++j) consider(i, j);
+    }
+    return best;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Table-driven evaluation. Each suit's ranks form a 13-bit mask with bit (12 - rank), so the
+// highest set bit is the strongest card. The rank multiset follows from the four masks by bit
+// logic; straights and the top cards of a mask come from tables built once at start.
+
+namespace {
+
+struct MaskTables {
+    // Rank of the top card of the best straight in the mask, or -1.
+    int8_t straightTop[1 << 13];
+    // The five strongest ranks in the mask, strongest first, 4 bits each (entry 0 lowest bits).
+    uint32_t topRanks[1 << 13];
+
+    MaskTables() {
+        for (uint32_t m = 0; m < (1u << 13); ++m) {
+            uint32_t runs = m & (m << 1) & (m << 2) & (m << 3) & (m << 4);
+            int8_t top = -1;
+            if (runs) {
+                top = static_cast<int8_t>(12 - (31 - __builtin_clz(runs)));
+            } else if ((m & 0x100Fu) == 0x100Fu) {
+                top = 9;  // Ace plays low: Five-high
+            }
+            straightTop[m] = top;
+            uint32_t packed = 0, rest = m;
+            for (int k = 0; k < 5 && rest; ++k) {
+                int bit = 31 - __builtin_clz(rest);
+                rest &= ~(1u << bit);
+                packed |= static_cast<uint32_t>(12 - bit) << (4 * k);
+            }
+            topRanks[m] = packed;
+        }
+    }
+};
+
+const MaskTables kTables;
+
+// `| 1` keeps a (never expected) empty mask away from clz's undefined case.
+inline int32_t TopRank(uint32_t mask) {
+    return 12 - (31 - __builtin_clz(mask | 1u));
+}
+// A rank outside 0..12 (only from damaged data) contributes nothing rather than a wild shift.
+inline uint32_t RankBit(int32_t rank) {
+    return static_cast<uint32_t>(rank) < 13u ? 1u << (12 - rank) : 0u;
+}
+inline int32_t Nth(uint32_t packed, int k) {
+    return static_cast<int32_t>((packed >> (4 * k)) & 15u);
+}
+
+inline HandValue FromMasks(uint32_t s0, uint32_t s1, uint32_t s2, uint32_t s3) {
+    HandValue v;
+    // A flush can never sit beside quads or a full house in seven cards or fewer, so the
+    // flush suit alone decides when it exists.
+    uint32_t flushMask = 0;
+    if (__builtin_popcount(s0) >= 5)
+        flushMask = s0;
+    else if (__builtin_popcount(s1) >= 5)
+        flushMask = s1;
+    else if (__builtin_popcount(s2) >= 5)
+        flushMask = s2;
+    else if (__builtin_popcount(s3) >= 5)
+        flushMask = s3;
+    if (flushMask) {
+        int32_t top = kTables.straightTop[flushMask];
+        if (top >= 0) {
+            v.category = StraightFlush;
+            v.values[0] = top;
+            return v;
+        }
+        uint32_t p = kTables.topRanks[flushMask];
+        v.category = Flush;
+        for (int k = 0; k < 5; ++k) v.values[k] = Nth(p, k);
+        return v;
+    }
+
+    const uint32_t any = s0 | s1 | s2 | s3;
+    const uint32_t four = s0 & s1 & s2 & s3;
+    const uint32_t two = (s0 & s1) | (s2 & s3) | ((s0 | s1) & (s2 | s3));
+    const uint32_t three = ((s0 & s1) & (s2 | s3)) | ((s2 & s3) & (s0 | s1));
+
+    if (four) {
+        int32_t q = TopRank(four);
+        v.category = Quads;
+        v.values[0] = q;
+        v.values[1] = TopRank(any & ~RankBit(q));
+        return v;
+    }
+    if (three) {
+        int32_t t = TopRank(three);
+        uint32_t pairs = two & ~RankBit(t);
+        if (pairs) {
+            v.category = FullHouse;
+            v.values[0] = t;
+            v.values[1] = TopRank(pairs);
+            return v;
+        }
+    }
+    int32_t straight = kTables.straightTop[any];
+    if (straight >= 0) {
+        v.category = Straight;
+        v.values[0] = straight;
+        return v;
+    }
+    if (three) {
+        int32_t t = TopRank(three);
+        uint32_t p = kTables.topRanks[any & ~RankBit(t)];
+        v.category = Trips;
+        v.values[0] = t;
+        v.values[1] = Nth(p, 0);
+        v.values[2] = Nth(p, 1);
+        return v;
+    }
+    if (two) {
+        uint32_t pp = kTables.topRanks[two];
+        int32_t high = Nth(pp, 0);
+        v.category = Pairs;
+        if (two & (two - 1)) {
+            int32_t low = Nth(pp, 1);
+            v.pairCount = 2;
+            v.values[0] = high;
+            v.values[1] = low;
+            v.values[2] = TopRank(any & ~RankBit(high) & ~RankBit(low));
+        } else {
+            uint32_t p = kTables.topRanks[any & ~RankBit(high)];
+            v.pairCount = 1;
+            v.values[0] = high;
+            v.values[1] = Nth(p, 0);
+            v.values[2] = Nth(p, 1);
+            v.values[3] = Nth(p, 2);
+        }
+        return v;
+    }
+    uint32_t p = kTables.topRanks[any];
+    v.category = HighCard;
+    for (int k = 0; k < 5; ++k) v.values[k] = Nth(p, k);
+    return v;
+}
+
+}  // namespace
+
+HandValue EvaluateFiveFast(const Card* five) {
+    uint32_t s[4] = {0, 0, 0, 0};
+    for (int k = 0; k < 5; ++k) s[five[k].suit & 3] |= RankBit(five[k].rank);
+    return FromMasks(s[0], s[1], s[2], s[3]);
+}
+
+HandValue BestOfSeven(const Card* board, const Card* hole) {
+    uint32_t s[4] = {0, 0, 0, 0};
+    for (int k = 0; k < 5; ++k) s[board[k].suit & 3] |= RankBit(board[k].rank);
+    s[hole[0].suit & 3] |= RankBit(hole[0].rank);
+    s[hole[1].suit & 3] |= RankBit(hole[1].rank);
+    return FromMasks(s[0], s[1], s[2], s[3]);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+const wchar_t* RankName(int32_t rank) {
+    static const wchar_t* const kNames[kRankCount] = {
+        L"Ace", L"King", L"Queen", L"Jack", L"10", L"9", L"8", L"7", L"6", L"5", L"4", L"3", L"2"};
+    if (rank < 0 || rank >= kRankCount) return L"";
+    return kNames[rank];
+}
+
+}  // namespace quendal
