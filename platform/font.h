@@ -1,0 +1,71 @@
+// Fonts made from a description and rendered with FreeType. Whatever face is asked for, the
+// pinned DejaVu Sans files are used (regular below weight 600, bold from 600 on), so that text
+// looks the same on every machine whatever fonts it has installed.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/types.h"
+
+namespace quendal::platform {
+
+struct FontDesc {
+    std::wstring face = L"Verdana";
+    // Positive: the character cell height (ascent + descent) in pixels. Negative: the em
+    // height in pixels. 0: 12.
+    int height = 12;
+    int weight = 400;  // 400 regular, 700 bold
+    int charset = 0;
+    int pitchAndFamily = 0;
+};
+
+// The pinned font files.
+extern const char* const kRegularFontFile;
+extern const char* const kBoldFontFile;
+
+class Font {
+  public:
+    // nullptr when the font file cannot be read.
+    static std::unique_ptr<Font> Create(const FontDesc& desc);
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    const FontDesc& Desc() const { return desc_; }
+    bool IsBold() const;
+    int CellHeight() const { return cellHeight_; }
+    int Ascent() const { return ascent_; }  // from the cell's top to the baseline
+    int PixelsPerEm() const { return ppem_; }
+
+    // Sum of the glyphs' (hinted, whole-pixel) advances; no kerning.
+    int TextWidth(std::wstring_view text) const;
+    Size Measure(std::wstring_view text) const { return {TextWidth(text), cellHeight_}; }
+
+    // One rendered glyph: 8-bit coverage, `width` x `rows`, its top left corner `left`
+    // pixels right of the pen and `top` pixels above the baseline.
+    struct Glyph {
+        int advance = 0;
+        int left = 0;
+        int top = 0;
+        int width = 0;
+        int rows = 0;
+        const uint8_t* coverage = nullptr;  // rows * width bytes
+    };
+    // Rendered on first use and kept; the answer stays valid as long as the font.
+    const Glyph& GetGlyph(char32_t ch) const;
+
+  private:
+    struct Impl;
+    Font(const FontDesc& desc, std::unique_ptr<Impl> impl);
+
+    FontDesc desc_;
+    std::unique_ptr<Impl> impl_;
+    int cellHeight_ = 0;
+    int ascent_ = 0;
+    int ppem_ = 0;
+};
+
+}  // namespace quendal::platform
