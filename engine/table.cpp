@@ -1,0 +1,306 @@
+#include "engine/table.h"
+
+namespace quendal {
+
+namespace {
+
+inline int32_t Clockwise(int32_t seat, int32_t steps) {
+    return ((seat + steps) % kSeatCount + kSeatCount) % kSeatCount;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Set-up and life cycle
+
+void Table::SetProfileIndex(int32_t seat, int32_t index) {
+    if (seat >= 0 && seat < kSeatCount) seats[seat].profileIndex = index;
+}
+
+void Table::NewMatch() {
+    finishCount = 0;
+    handNumber = 0;
+    button = -1;
+    for (Seat& seat : seats) seat.chips = startingChips;
+    StartHand();
+}
+
+void Table::NextHand() {
+    if (handNumber % 6 == 0 && bigBlind < blindCap) bigBlind += blindIncrement;
+    StartHand();
+}
+
+void Table::StartHand() {
+    street = 0;
+    betUnit = bigBlind;
+    handNumber += 1;
+    deck.Fill();
+    deck.Shuffle();
+    DealHand();
+    board.Clear();
+    potTotal = 0;
+    potCount = 0;
+    // Cleared so that a saved game holds no leftovers from the previous hand.
+    for (int32_t k = 0; k < kPotBands; ++k) potAmounts[k] = potLevels[k] = 0;
+    MoveButton();
+    FirstToAct();
+}
+
+void Table::DealHand() {
+    for (int32_t i = 0; i < kSeatCount; ++i) {
+        Seat& seat = seats[i];
+        const bool wasOut = seat.out != 0;
+        seat.committed = 0;
+        seat.reserved = 0;
+        seat.actionCount = 0;
+        seat.folded = seat.out = seat.chips <= 0 ? 1 : 0;
+        if (seat.out && !wasOut && finishCount < kSeatCount) finishOrder[finishCount++] = i;
+        if (!seat.folded && deck.count >= 2) {
+            seat.holeCards[0] = deck.cards[deck.count - 1];
+            seat.holeCards[1] = deck.cards[deck.count - 2];
+            deck.count -= 2;
+        }
+    }
+}
+
+void Table::MoveButton() {
+    button = NextInHand(button);
+}
+
+void Table::NextStreet() {
+    FirstToAct();
+    Deck dealt;
+    if (street == 0) {
+        street = 1;
+        if (deck.Deal(dealt, 3)) board.Append(dealt);
+    } else if (street == 1) {
+        street = 2;
+        if (deck.Deal(dealt, 1)) board.Append(dealt);
+        betUnit *= 2;
+    } else if (street == 2) {
+        street = 3;
+        if (deck.Deal(dealt, 1)) board.Append(dealt);
+    }
+    for (Seat& seat : seats) seat.actionCount = 0;
+}
+
+bool Table::MatchOver() const {
+    int32_t withChips = 0;
+    for (const Seat& seat : seats) withChips += !seat.out && seat.chips > 0;
+    return withChips < 2;
+}
+
+const int32_t* Table::RecordWinner() {
+    for (int32_t i = 0; i < kSeatCount; ++i) {
+        if (!seats[i].folded) {
+            finishOrder[5] = i;
+            break;
+        }
+    }
+    return finishOrder;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Seat navigation: at most five seats after the given one, never the given seat itself.
+
+int32_t Table::NextInHand(int32_t seat) const {
+    for (int32_t k = 1; k < kSeatCount; ++k) {
+        int32_t s = Clockwise(seat, k);
+        if (!seats[s].folded) return s;
+    }
+    return -1;
+}
+
+int32_t Table::NextLive(int32_t seat) const {
+    for (int32_t k = 1; k < kSeatCount; ++k) {
+        int32_t s = Clockwise(seat, k);
+        if (!seats[s].folded && seats[s].chips > 0) return s;
+    }
+    return -1;
+}
+
+int32_t Table::NextInMatch(int32_t seat) const {
+    for (int32_t k = 1; k < kSeatCount; ++k) {
+        int32_t s = Clockwise(seat, k);
+        if (!seats[s].out) return s;
+    }
+    return -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pot ladder. Band k holds every chip committed between level k-1 and level k, so a seat's
+// share of the pot follows from how far up the ladder its commitment reaches.
+
+int32_t Table::FindLevel(int32_t level) const {
+    for (int32_t k = 0; k < potCount; ++k) {
+        if (potLevels[k] == level) return k;
+    }
+    return -1;
+}
+
+void Table::AddToPots(int32_t oldCommitted, int32_t newCommitted) {
+    int32_t rest = newCommitted - oldCommitted;
+    if (rest <= 0) return;
+    // Bands up to the old commitment are paid already. Normally the old commitment is itself a
+    // level (or 0); the general form also stays exact after a merge below.
+    int32_t i = 0;
+    while (i < potCount && potLevels[i] <= oldCommitted) ++i;
+    while (i < potCount && newCommitted >= potLevels[i]) {
+        int32_t floor = i > 0 ? potLevels[i - 1] : 0;
+        if (oldCommitted > floor) floor = oldCommitted;
+        int32_t d = potLevels[i] - floor;
+        potAmounts[i] += d;
+        rest -= d;
+        ++i;
+    }
+    if (rest <= 0) return;
+
+    if (i == potCount) {
+        if (potCount < kPotBands) {
+            potAmounts[potCount] = rest;
+            potLevels[potCount] = newCommitted;
+            ++potCount;
+        } else {
+            // No room for a new top band: raise the top band instead. Every chip stays in the
+            // ladder; an all-in seat at the old top level then reaches one band less.
+            potAmounts[potCount - 1] += rest;
+            potLevels[potCount - 1] = newCommitted;
+        }
+        return;
+    }
+
+    // The new commitment lies inside band i.
+    if (potCount == kPotBands) {
+        // No room to split: the chips join band i whole. This seat then counts as reaching
+        // only the bands below i (see SplitPots), which keeps every chip in play.
+        potAmounts[i] += rest;
+        return;
+    }
+    for (int32_t k = potCount; k > i; --k) {
+        potAmounts[k] = potAmounts[k - 1];
+        potLevels[k] = potLevels[k - 1];
+    }
+    ++potCount;
+    const int32_t floor = i > 0 ? potLevels[i - 1] : 0;
+    const int32_t span = potLevels[i + 1] - floor;
+    const int32_t before = potAmounts[i + 1];
+    const int32_t q =
+        static_cast<int32_t>(static_cast<int64_t>(before) * rest / (span > 0 ? span : 1));
+    potAmounts[i] = q + rest;
+    potLevels[i] = newCommitted;
+    potAmounts[i + 1] = before - q;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Settlement
+
+namespace {
+
+int32_t BetterHandFirst(const void* left, const void* right, void* context) {
+    const HandValue* values = static_cast<const HandValue*>(context);
+    const int32_t l = *static_cast<const int32_t*>(left);
+    const int32_t r = *static_cast<const int32_t*>(right);
+    return CompareHands(values[r], values[l]);
+}
+
+}  // namespace
+
+int32_t Table::RankContenders(HandValue values[kSeatCount], int32_t order[kSeatCount]) const {
+    int32_t count = 0;
+    for (int32_t i = 0; i < kSeatCount; ++i) {
+        values[i] = BestOfSeven(board.cards, seats[i].holeCards);
+        if (!seats[i].folded) order[count++] = i;
+    }
+    SortRecords(order, count, sizeof(int32_t), &BetterHandFirst, values);
+    return count;
+}
+
+void Table::SplitPots(const HandValue values[kSeatCount], const int32_t order[kSeatCount],
+                      int32_t count, int32_t winnings[kSeatCount], int32_t* topCount) {
+    for (int32_t p = 0; p < kSeatCount; ++p) winnings[p] = 0;
+    int32_t top = 0;
+    if (count > kSeatCount) count = kSeatCount;
+
+    int32_t start = 0;
+    while (start < count) {
+        int32_t end = start + 1;
+        while (end < count && CompareHands(values[order[end]], values[order[end - 1]]) == 0) {
+            ++end;
+        }
+        if (start == 0) top = end - start;
+
+        // Bands each member reaches: all of them while it has chips; when all in, those at or
+        // below its commitment.
+        int32_t reach[kSeatCount] = {};
+        int32_t members[kPotBands] = {};
+        int32_t widest = 0;
+        for (int32_t p = start; p < end; ++p) {
+            const Seat& seat = seats[order[p]];
+            int32_t e = potCount;
+            if (seat.chips <= 0) {
+                e = 0;
+                while (e < potCount && potLevels[e] <= seat.committed) ++e;
+            }
+            reach[p - start] = e;
+            for (int32_t k = 0; k < e; ++k) ++members[k];
+            if (e > widest) widest = e;
+        }
+        int32_t share[kPotBands] = {};
+        for (int32_t k = 0; k < potCount; ++k) {
+            if (members[k] == 0) continue;
+            share[k] = potAmounts[k] / members[k];
+            potAmounts[k] -= share[k] * members[k];
+        }
+        for (int32_t p = start; p < end; ++p) {
+            int32_t won = 0;
+            for (int32_t k = 0; k < reach[p - start]; ++k) won += share[k];
+            winnings[p] += won;
+            potTotal -= won;
+        }
+        // Odd chips: the first eligible member clockwise after the button takes what is left.
+        for (int32_t k = 0; k < widest; ++k) {
+            if (potAmounts[k] == 0) continue;
+            for (int32_t step = 1; step <= kSeatCount; ++step) {
+                const int32_t s = Clockwise(button, step);
+                if (seats[s].folded) continue;
+                int32_t taker = -1;
+                for (int32_t p = start; p < end; ++p) {
+                    if (order[p] == s && reach[p - start] > k) taker = p;
+                }
+                if (taker < 0) continue;
+                winnings[taker] += potAmounts[k];
+                potTotal -= potAmounts[k];
+                potAmounts[k] = 0;
+                break;
+            }
+        }
+        start = end;
+    }
+    if (topCount) *topCount = top;
+}
+
+void Table::PayWinnings(const int32_t order[kSeatCount], const int32_t winnings[kSeatCount],
+                        int32_t count) {
+    for (int32_t p = 0; p < count && p < kSeatCount; ++p) {
+        if (order[p] >= 0 && order[p] < kSeatCount) seats[order[p]].chips += winnings[p];
+    }
+}
+
+void Table::AwardUncontested(int32_t* seat, int32_t* amount) {
+    int32_t winner = -1;
+    for (int32_t i = 0; i < kSeatCount; ++i) {
+        if (!seats[i].folded) {
+            winner = i;
+            break;
+        }
+    }
+    int32_t won = 0;
+    if (winner >= 0) {
+        won = potTotal;
+        seats[winner].chips += won;
+    }
+    if (seat) *seat = winner;
+    if (amount) *amount = won;
+}
+
+}  // namespace quendal
