@@ -1,0 +1,22 @@
+// Where the game keeps its files: the settings in the user's configuration folder, the saved
+// game in the user's data folder, or both in one folder named on the command line.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace quendal {
+
+// Puts the settings and the saved game in this folder instead; an empty path restores the
+// usual folders.
+void SetDataDirOverride(const std::filesystem::path& dir);
+
+// $XDG_CONFIG_HOME/quendal/settings.reg (default ~/.config/quendal/), or the override folder.
+// The folder is created when missing. Empty when no home folder can be found.
+std::filesystem::path SettingsFilePath();
+
+// $XDG_DATA_HOME/quendal/<fileName> (default ~/.local/share/quendal/), or the override folder.
+// The folder is created when missing. Empty when no home folder can be found.
+std::filesystem::path ProgramFilePath(std::string_view fileName);
+
+}  // namespace quendal

@@ -1,0 +1,317 @@
+#include "progress/settings_store.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "progress/atomic_file.h"
+#include "progress/paths.h"
+
+namespace quendal {
+namespace {
+
+constexpr std::string_view kKeyHeader = "[HKEY_LOCAL_MACHINE\\Software\\Vantrel\\Quendal]";
+// The file holds a handful of values; anything far larger is not ours to parse.
+constexpr std::streamoff kMaxFileSize = 1 << 20;
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool StartsWithIgnoringCase(std::string_view s, std::string_view prefix) {
+    return s.size() >= prefix.size() && EqualsIgnoringCase(s.substr(0, prefix.size()), prefix);
+}
+
+// Reads a quoted name with \\ and \" escapes from the front of s; s is left after the quote.
+bool TakeQuoted(std::string_view& s, std::string& out) {
+    if (s.empty() || s.front() != '"') return false;
+    out.clear();
+    for (size_t i = 1; i < s.size(); ++i) {
+        char c = s[i];
+        if (c == '\\' && i + 1 < s.size()) {
+            out.push_back(s[++i]);
+        } else if (c == '"') {
+            s.remove_prefix(i + 1);
+            return true;
+        } else {
+            out.push_back(c);
+        }
+    }
+    return false;
+}
+
+bool ParseDword(std::string_view digits, uint32_t& value) {
+    if (digits.empty() || digits.size() > 8) return false;
+    uint32_t v = 0;
+    for (char c : digits) {
+        int d;
+        if (c >= '0' && c <= '9') {
+            d = c - '0';
+        } else if (c >= 'a' && c <= 'f') {
+            d = c - 'a' + 10;
+        } else if (c >= 'A' && c <= 'F') {
+            d = c - 'A' + 10;
+        } else {
+            return false;
+        }
+        v = v << 4 | static_cast<uint32_t>(d);
+    }
+    value = v;
+    return true;
+}
+
+std::string QuoteName(std::string_view name) {
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"' || c == '\\') out.push_back('\\');
+        out.push_back(c);
+    }
+    out.push_back('"');
+    return out;
+}
+
+std::string DwordLine(std::string_view name, int32_t value) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%08x", static_cast<uint32_t>(value));
+    return QuoteName(name) + "=dword:" + digits;
+}
+
+// A whole number for the store: truncated toward zero, kept within 32 bits.
+int32_t TruncateToInt32(float value) {
+    if (std::isnan(value)) return 0;
+    double v = std::trunc(static_cast<double>(value));
+    if (v >= 2147483647.0) return 2147483647;
+    if (v <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int32_t>(v);
+}
+
+std::string IndexedName(const char* stem, int index) {
+    return stem + std::to_string(index);
+}
+
+}  // namespace
+
+bool SettingsStore::Load(const std::filesystem::path& path, bool& exists) {
+    lines_.clear();
+    exists = false;
+    std::error_code error;
+    auto status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) return true;
+    if (error) return false;
+    exists = true;
+    if (!std::filesystem::is_regular_file(status)) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    in.seekg(0, std::ios::end);
+    std::streamoff size = in.tellg();
+    if (size < 0 || size > kMaxFileSize) return false;
+    in.seekg(0, std::ios::beg);
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return false;
+    if (content.starts_with("\xEF\xBB\xBF")) content.erase(0, 3);
+
+    std::vector<std::string> raw;
+    std::istringstream stream(content);
+    for (std::string line; std::getline(stream, line);) raw.push_back(line);
+
+    bool inKey = false;
+    for (size_t i = 0; i < raw.size(); ++i) {
+        Line line;
+        line.text = raw[i];
+        std::string joined(Trim(raw[i]));
+        // A long hex value may go on over several lines, each but the last ending in a
+        // backslash.
+        const bool hexValue = joined.starts_with('"') && joined.find("=hex") != std::string::npos;
+        while (hexValue && joined.ends_with('\\') && i + 1 < raw.size()) {
+            joined.pop_back();
+            line.text += "\n" + raw[++i];
+            joined += Trim(raw[i]);
+        }
+        std::string_view t = joined;
+        if (t.starts_with('[') && t.ends_with(']')) {
+            inKey = EqualsIgnoringCase(t, kKeyHeader);
+            line.inKey = inKey;
+            lines_.push_back(std::move(line));
+            continue;
+        }
+        line.inKey = inKey;
+        std::string name;
+        if (inKey && TakeQuoted(t, name)) {
+            t = Trim(t);
+            if (t.starts_with('=')) {
+                t = Trim(t.substr(1));
+                uint32_t value = 0;
+                if (StartsWithIgnoringCase(t, "dword:")) {
+                    if (ParseDword(t.substr(6), value)) {
+                        line.type = ValueType::Dword;
+                        line.dword = value;
+                    }
+                } else if (t.starts_with('"')) {
+                    std::string text;
+                    if (TakeQuoted(t, text) && Trim(t).empty()) line.type = ValueType::Text;
+                } else if (StartsWithIgnoringCase(t, "hex")) {
+                    line.type = ValueType::Other;
+                }
+                if (line.type != ValueType::Missing) line.name = std::move(name);
+            }
+        }
+        lines_.push_back(std::move(line));
+    }
+    return true;
+}
+
+bool SettingsStore::Open(Mode mode) {
+    Close();
+    openPath_ = file_.empty() ? SettingsFilePath() : file_;
+    if (openPath_.empty()) return false;
+    bool exists = false;
+    bool loaded = Load(openPath_, exists);
+    if (!loaded || (mode == Mode::Read && !exists)) {
+        lines_.clear();
+        return false;
+    }
+    open_ = true;
+    writing_ = mode == Mode::Write;
+    dirty_ = false;
+    return true;
+}
+
+bool SettingsStore::Close() {
+    if (!open_) return true;
+    bool ok = true;
+    if (writing_ && dirty_) {
+        std::string content;
+        for (const Line& line : lines_) {
+            content += line.text;
+            content += '\n';
+        }
+        AtomicFileWriter writer;
+        ok = writer.Begin(openPath_) && writer.Write(content.data(), content.size()) &&
+             writer.Commit();
+    }
+    open_ = false;
+    writing_ = false;
+    dirty_ = false;
+    lines_.clear();
+    return ok;
+}
+
+const SettingsStore::Line* SettingsStore::Find(std::string_view name) const {
+    // The last entry of a name is the one in force, as when such a file is imported.
+    for (auto it = lines_.rbegin(); it != lines_.rend(); ++it) {
+        if (it->inKey && it->type != ValueType::Missing && it->name == name) return &*it;
+    }
+    return nullptr;
+}
+
+SettingsStore::ValueType SettingsStore::TypeOf(std::string_view name) const {
+    if (!open_) return ValueType::Missing;
+    const Line* line = Find(name);
+    return line ? line->type : ValueType::Missing;
+}
+
+int32_t SettingsStore::ReadValue(std::string_view name, int32_t defaultValue) const {
+    if (!open_) return defaultValue;
+    const Line* line = Find(name);
+    if (!line || line->type != ValueType::Dword) return defaultValue;
+    return static_cast<int32_t>(line->dword);
+}
+
+bool SettingsStore::WriteValue(std::string_view name, int32_t value) {
+    if (!open_ || !writing_) return false;
+    Line entry;
+    entry.text = DwordLine(name, value);
+    entry.inKey = true;
+    entry.name = std::string(name);
+    entry.type = ValueType::Dword;
+    entry.dword = static_cast<uint32_t>(value);
+    dirty_ = true;
+    if (const Line* found = Find(name)) {
+        lines_[static_cast<size_t>(found - lines_.data())] = std::move(entry);
+        return true;
+    }
+    // A new value goes at the end of the key's section, before any blank lines closing it.
+    size_t insertAt = lines_.size();
+    bool haveSection = false;
+    for (size_t i = lines_.size(); i-- > 0;) {
+        if (lines_[i].inKey && !Trim(lines_[i].text).empty()) {
+            insertAt = i + 1;
+            haveSection = true;
+            break;
+        }
+    }
+    if (!haveSection) {
+        if (!lines_.empty() && !Trim(lines_.back().text).empty()) lines_.push_back(Line{});
+        Line header;
+        header.text = std::string(kKeyHeader);
+        header.inKey = true;
+        lines_.push_back(std::move(header));
+        insertAt = lines_.size();
+    }
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(entry));
+    return true;
+}
+
+void LoadSettings(StoredSettings& settings, const std::filesystem::path& file) {
+    settings.active = 0;
+    SettingsStore store(file);
+    store.Open(SettingsStore::Mode::Read);  // without a file every read gives its default
+    store.ReadValue("verNum", 1);
+    settings.gameSpeed = store.ReadValue("gameSpeed", 1);
+    if (settings.gameSpeed < 0 || settings.gameSpeed > 3) settings.gameSpeed = 1;
+    settings.soundOn = store.ReadValue("soundOn", 0) != 0 ? 1 : 0;
+    settings.gameLevel = store.ReadValue("gameLevel", 0);
+    if (settings.gameLevel < 0 || settings.gameLevel > 2) settings.gameLevel = 0;
+    settings.tournament = store.ReadValue("tournament", 0) != 0 ? 1 : 0;
+    for (int i = 0; i < kRecordCount; ++i) {
+        settings.records.Entered[i] = store.ReadValue(IndexedName("Entered", i), 0);
+        settings.records.Won[i] = store.ReadValue(IndexedName("Won", i), 0);
+        settings.records.Placement[i] =
+            static_cast<float>(store.ReadValue(IndexedName("Placement", i), 0));
+    }
+    store.Close();
+}
+
+void LoadSettings(StoredSettings& settings) {
+    LoadSettings(settings, SettingsFilePath());
+}
+
+bool SaveSettings(const StoredSettings& settings, const std::filesystem::path& file) {
+    SettingsStore store(file);
+    if (!store.Open(SettingsStore::Mode::Write)) return false;
+    store.WriteValue("verNum", 1);
+    store.WriteValue("gameSpeed", settings.gameSpeed);
+    store.WriteValue("soundOn", settings.soundOn);
+    // The stage of a tournament in progress lives in the saved game only.
+    store.WriteValue("gameLevel", settings.tournament == 1 ? 0 : settings.gameLevel);
+    store.WriteValue("tournament", settings.tournament);
+    for (int i = 0; i < kRecordCount; ++i) {
+        store.WriteValue(IndexedName("Entered", i), settings.records.Entered[i]);
+        store.WriteValue(IndexedName("Won", i), settings.records.Won[i]);
+        store.WriteValue(IndexedName("Placement", i),
+                         TruncateToInt32(settings.records.Placement[i]));
+    }
+    return store.Close();
+}
+
+bool SaveSettings(const StoredSettings& settings) {
+    return SaveSettings(settings, SettingsFilePath());
+}
+
+}  // namespace quendal

@@ -1,0 +1,90 @@
+// The options and the per-venue records as named 32-bit values, kept in one small text file in
+// the registry-export form so that they survive even when the saved game is lost:
+//
+//   [HKEY_LOCAL_MACHINE\Software\Vantrel\Quendal]
+//   "gameSpeed"=dword:00000001
+//
+// Values of other types ("name"="text", "name"=hex:...) are recognised but are not 32-bit
+// values. Lines that are not understood, and other sections, are kept as they are on writing.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "progress/statistics.h"
+
+namespace quendal {
+
+class SettingsStore {
+  public:
+    enum class Mode { Read, Write };
+    enum class ValueType { Missing, Dword, Text, Other };
+
+    // Uses SettingsFilePath() when opened.
+    SettingsStore() = default;
+    // Uses the given file instead.
+    explicit SettingsStore(std::filesystem::path file) : file_(std::move(file)) {}
+    ~SettingsStore() { Close(); }
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    // Reading opens only an existing file. Writing opens it or starts a new one; it fails when
+    // an existing file cannot be read (so that its content is never replaced blindly) or the
+    // folder cannot be found. Closes whatever was open first.
+    bool Open(Mode mode);
+    // Writes the changes (atomically) when open for writing; true unless that write failed.
+    // Harmless when nothing is open.
+    bool Close();
+    bool IsOpen() const { return open_; }
+
+    // The stored value when it exists as a 32-bit value, else the default.
+    int32_t ReadValue(std::string_view name, int32_t defaultValue) const;
+    // Stores a 32-bit value; fails (and does nothing) unless open for writing.
+    bool WriteValue(std::string_view name, int32_t value);
+    // What the value named is stored as.
+    ValueType TypeOf(std::string_view name) const;
+
+  private:
+    struct Line {
+        std::string text;    // as it stands in the file (continuation lines joined with '\n')
+        bool inKey = false;  // inside our key's section
+        std::string name;    // value name when the line holds one of our values
+        ValueType type = ValueType::Missing;
+        uint32_t dword = 0;
+    };
+
+    bool Load(const std::filesystem::path& path, bool& exists);
+    const Line* Find(std::string_view name) const;
+
+    std::filesystem::path file_;
+    std::filesystem::path openPath_;
+    bool open_ = false;
+    bool writing_ = false;
+    bool dirty_ = false;
+    std::vector<Line> lines_;
+};
+
+// The values the settings store mirrors from the match.
+struct StoredSettings {
+    int32_t gameSpeed = 1;  // 0 to 3
+    int32_t soundOn = 0;    // 0 or 1
+    int32_t gameLevel = 0;  // 0 to 2
+    int32_t tournament = 0;
+    VenueRecords records;
+    int32_t active = 0;
+};
+
+// Sets active to 0 and reads the options and records, each falling back to its default when
+// missing. A speed outside 0 to 3 reads as 1 and a level outside 0 to 2 as 0, because the
+// timers divide by the speed and the level picks the venue.
+void LoadSettings(StoredSettings& settings, const std::filesystem::path& file);
+void LoadSettings(StoredSettings& settings);
+// Writes every value; the level is written as 0 during a tournament and the placements as
+// whole numbers. Returns whether the file was written.
+bool SaveSettings(const StoredSettings& settings, const std::filesystem::path& file);
+bool SaveSettings(const StoredSettings& settings);
+
+}  // namespace quendal
