@@ -136,6 +136,7 @@ class Window {
     std::vector<Timer> timers_;
     uint64_t timerOrder_ = 0;
     bool alive_ = true;
+    bool destroying_ = false;
     bool touched_ = false;     // drawn on since the last present
     bool paintBegun_ = false;  // BeginPaint called while handling WM_PAINT
 };

@@ -1,0 +1,161 @@
+#include "platform/font.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace quendal::platform {
+
+const char* const kRegularFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* const kBoldFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+namespace {
+
+FT_Library Library() {
+    static FT_Library library = [] {
+        FT_Library lib = nullptr;
+        if (FT_Init_FreeType(&lib) != 0) lib = nullptr;
+        return lib;
+    }();
+    return library;
+}
+
+// Font files read once and kept for the whole run: every Font opens its face from memory.
+const std::vector<unsigned char>* FontData(const char* path) {
+    static std::map<std::string, std::vector<unsigned char>> files;
+    auto it = files.find(path);
+    if (it == files.end()) {
+        std::ifstream in(path, std::ios::binary);
+        std::vector<unsigned char> data;
+        if (in) data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        it = files.emplace(path, std::move(data)).first;
+    }
+    return it->second.empty() ? nullptr : &it->second;
+}
+
+int RoundDiv(int64_t a, int64_t b) {
+    return int((2 * a + b) / (2 * b));
+}
+
+}  // namespace
+
+struct Font::Impl {
+    FT_Face face = nullptr;
+    struct Entry {
+        Glyph glyph;
+        std::vector<uint8_t> coverage;
+    };
+    std::unordered_map<char32_t, std::unique_ptr<Entry>> cache;
+    Entry blank;  // control characters: no ink, no advance
+
+    ~Impl() {
+        if (face) FT_Done_Face(face);
+    }
+};
+
+std::unique_ptr<Font> Font::Create(const FontDesc& desc) {
+    FT_Library lib = Library();
+    if (!lib) return nullptr;
+    const char* path = desc.weight >= 600 ? kBoldFontFile : kRegularFontFile;
+    const std::vector<unsigned char>* data = FontData(path);
+    if (!data) return nullptr;
+    auto impl = std::make_unique<Impl>();
+    if (FT_New_Memory_Face(lib, data->data(), FT_Long(data->size()), 0, &impl->face) != 0) {
+        impl->face = nullptr;
+        return nullptr;
+    }
+    FT_Face face = impl->face;
+    const int64_t upem = face->units_per_EM > 0 ? face->units_per_EM : 2048;
+    int64_t ascentUnits = face->ascender;
+    int64_t descentUnits = -face->descender;
+    // The cell is measured with the font's own line extent (ascent + descent as the system
+    // tables give them), the way a positive height is meant.
+    if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2))) {
+        if (os2->usWinAscent + os2->usWinDescent > 0) {
+            ascentUnits = os2->usWinAscent;
+            descentUnits = os2->usWinDescent;
+        }
+    }
+    const int64_t cellUnits = std::max<int64_t>(ascentUnits + descentUnits, 1);
+    const int height = desc.height == 0 ? 12 : desc.height;
+    int ppem, cell, ascent;
+    if (height > 0) {
+        cell = height;
+        ppem = std::max(1, RoundDiv(int64_t(height) * upem, cellUnits));
+        ascent = RoundDiv(int64_t(height) * ascentUnits, cellUnits);
+    } else {
+        ppem = -height;
+        cell = std::max(1, RoundDiv(int64_t(ppem) * cellUnits, upem));
+        ascent = RoundDiv(int64_t(ppem) * ascentUnits, upem);
+    }
+    if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(ppem)) != 0) return nullptr;
+    std::unique_ptr<Font> font(new Font(desc, std::move(impl)));
+    font->cellHeight_ = cell;
+    font->ascent_ = ascent;
+    font->ppem_ = ppem;
+    return font;
+}
+
+Font::Font(const FontDesc& desc, std::unique_ptr<Impl> impl)
+    : desc_(desc), impl_(std::move(impl)) {}
+
+Font::~Font() = default;
+
+bool Font::IsBold() const {
+    return desc_.weight >= 600;
+}
+
+const Font::Glyph& Font::GetGlyph(char32_t ch) const {
+    if (ch < 0x20 || ch == 0x7F) return impl_->blank.glyph;
+    auto it = impl_->cache.find(ch);
+    if (it != impl_->cache.end()) return it->second->glyph;
+    auto entry = std::make_unique<Impl::Entry>();
+    FT_Face face = impl_->face;
+    // Hinted outlines rendered with grey anti-aliasing: crisp stems at small sizes.
+    if (FT_Load_Char(face, FT_ULong(ch), FT_LOAD_DEFAULT) == 0 &&
+        FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0) {
+        const FT_GlyphSlot slot = face->glyph;
+        const FT_Bitmap& bm = slot->bitmap;
+        Glyph& g = entry->glyph;
+        g.advance = int((slot->advance.x + 32) >> 6);
+        if (bm.pixel_mode == FT_PIXEL_MODE_GRAY && bm.width > 0 && bm.rows > 0) {
+            g.left = slot->bitmap_left;
+            g.top = slot->bitmap_top;
+            g.width = int(bm.width);
+            g.rows = int(bm.rows);
+            entry->coverage.resize(size_t(g.width) * size_t(g.rows));
+            for (int y = 0; y < g.rows; ++y) {
+                const unsigned char* row = bm.pitch >= 0
+                                               ? bm.buffer + y * bm.pitch
+                                               : bm.buffer + (g.rows - 1 - y) * (-bm.pitch);
+                for (int x = 0; x < g.width; ++x) {
+                    const unsigned v = row[x];
+                    entry->coverage[size_t(y) * size_t(g.width) + size_t(x)] =
+                        uint8_t(bm.num_grays == 256 || bm.num_grays <= 1
+                                    ? v
+                                    : v * 255 / unsigned(bm.num_grays - 1));
+                }
+            }
+            g.coverage = entry->coverage.data();
+        }
+    }
+    const Glyph& result = entry->glyph;
+    impl_->cache.emplace(ch, std::move(entry));
+    return result;
+}
+
+int Font::TextWidth(std::wstring_view text) const {
+    int width = 0;
+    for (const wchar_t ch : text) width += GetGlyph(char32_t(ch)).advance;
+    return width;
+}
+
+}  // namespace quendal::platform

@@ -1,0 +1,104 @@
+#include "platform/options.h"
+
+#include <charconv>
+#include <fstream>
+#include <iterator>
+#include <string_view>
+
+#include "platform/headless.h"
+
+namespace quendal::platform {
+namespace {
+
+bool ParseInt(std::string_view s, int lo, int hi, int& out) {
+    int v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size() || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+bool ParsePlatformOptions(int argc, const char* const* argv, PlatformOptions& options,
+                          std::vector<std::string>& rest, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i] ? argv[i] : "";
+        std::string_view name = arg;
+        std::string_view value;
+        bool hasValue = false;
+        const size_t eq = arg.find('=');
+        if (arg.substr(0, 2) == "--" && eq != std::string_view::npos) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+            hasValue = true;
+        }
+        auto takeValue = [&]() {
+            if (hasValue) return true;
+            if (i + 1 >= argc || !argv[i + 1]) {
+                error = std::string(name) + ": a value is missing";
+                return false;
+            }
+            value = argv[++i];
+            return true;
+        };
+        if (name == "--headless") {
+            if (hasValue) {
+                error = "--headless takes no value";
+                return false;
+            }
+            options.headless = true;
+        } else if (name == "--script") {
+            if (!takeValue()) return false;
+            if (value.empty()) {
+                error = "--script: the file name is empty";
+                return false;
+            }
+            options.scriptPath = std::string(value);
+        } else if (name == "--scale") {
+            if (!takeValue()) return false;
+            if (!ParseInt(value, 1, 16, options.scale)) {
+                error = "--scale: '" + std::string(value) + "' is not a whole number from 1 to 16";
+                return false;
+            }
+        } else if (name == "--screen") {
+            if (!takeValue()) return false;
+            const size_t x = value.find('x');
+            int w = 0, h = 0;
+            if (x == std::string_view::npos || !ParseInt(value.substr(0, x), 1, 4096, w) ||
+                !ParseInt(value.substr(x + 1), 1, 4096, h)) {
+                error = "--screen: '" + std::string(value) + "' is not WIDTHxHEIGHT (e.g. 240x320)";
+                return false;
+            }
+            options.screen = {w, h};
+        } else {
+            rest.emplace_back(arg);
+        }
+    }
+    if (!options.scriptPath.empty() && !options.headless) {
+        error = "--script: only with --headless";
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<Backend> CreateHeadlessBackend(const PlatformOptions& options, std::string& error) {
+    const Size screen =
+        options.screen.width > 0 && options.screen.height > 0 ? options.screen : Size{240, 320};
+    auto backend = std::make_unique<HeadlessBackend>(screen);
+    if (!options.scriptPath.empty()) {
+        std::ifstream in(options.scriptPath, std::ios::binary);
+        if (!in) {
+            error = "cannot read script '" + options.scriptPath + "'";
+            return nullptr;
+        }
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        std::vector<ScriptCommand> commands;
+        if (!ParseScript(text, options.scriptPath, commands, error)) return nullptr;
+        backend->AddCommands(commands);
+    }
+    return backend;
+}
+
+}  // namespace quendal::platform
