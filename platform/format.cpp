@@ -51,7 +51,7 @@ namespace {
 
 constexpr int kMaxWidth = 512;  // keeps a silly width from making a huge text
 
-struct Spec {
+struct Directive {
     std::string flags;
     int width = -1;
     int precision = -1;
@@ -62,11 +62,11 @@ void AppendNarrow(std::wstring& out, const char* s) {
 }
 
 // A number through the C library's own printf, with the pattern's flags, width and precision.
-void AppendNumber(std::wstring& out, const Spec& spec, const char* conversion,
+void AppendNumber(std::wstring& out, const Directive& directive, const char* conversion,
                   const FormatArg& arg) {
-    std::string fmt = "%" + spec.flags;
-    if (spec.width >= 0) fmt += std::to_string(spec.width);
-    if (spec.precision >= 0) fmt += "." + std::to_string(spec.precision);
+    std::string fmt = "%" + directive.flags;
+    if (directive.width >= 0) fmt += std::to_string(directive.width);
+    if (directive.precision >= 0) fmt += "." + std::to_string(directive.precision);
     fmt += conversion;
     char buffer[kMaxWidth + 400];
     const char c = fmt.back();
@@ -80,9 +80,9 @@ void AppendNumber(std::wstring& out, const Spec& spec, const char* conversion,
     AppendNarrow(out, buffer);
 }
 
-void AppendPadded(std::wstring& out, const Spec& spec, std::wstring_view text) {
-    const int pad = spec.width > int(text.size()) ? spec.width - int(text.size()) : 0;
-    const bool left = spec.flags.find('-') != std::string::npos;
+void AppendPadded(std::wstring& out, const Directive& directive, std::wstring_view text) {
+    const int pad = directive.width > int(text.size()) ? directive.width - int(text.size()) : 0;
+    const bool left = directive.flags.find('-') != std::string::npos;
     if (!left) out.append(size_t(pad), L' ');
     out.append(text);
     if (left) out.append(size_t(pad), L' ');
@@ -103,11 +103,11 @@ std::wstring FormatText(std::wstring_view pattern, std::initializer_list<FormatA
             continue;
         }
         const size_t start = i++;
-        Spec spec;
+        Directive directive;
         while (i < pattern.size() &&
                std::wstring_view(L"-0+ #").find(pattern[i]) != std::wstring_view::npos) {
-            if (spec.flags.find(char(pattern[i])) == std::string::npos) {
-                spec.flags.push_back(char(pattern[i]));
+            if (directive.flags.find(char(pattern[i])) == std::string::npos) {
+                directive.flags.push_back(char(pattern[i]));
             }
             ++i;
         }
@@ -119,10 +119,11 @@ std::wstring FormatText(std::wstring_view pattern, std::initializer_list<FormatA
             }
             if (value > kMaxWidth) value = kMaxWidth;
         };
-        if (i < pattern.size() && pattern[i] >= L'1' && pattern[i] <= L'9') readNumber(spec.width);
+        if (i < pattern.size() && pattern[i] >= L'1' && pattern[i] <= L'9')
+            readNumber(directive.width);
         if (i < pattern.size() && pattern[i] == L'.') {
             ++i;
-            readNumber(spec.precision);
+            readNumber(directive.precision);
         }
         // Length modifiers change nothing here: every argument already carries its own type.
         if (pattern.substr(i, 3) == L"I64" || pattern.substr(i, 3) == L"I32") {
@@ -153,16 +154,20 @@ std::wstring FormatText(std::wstring_view pattern, std::initializer_list<FormatA
         switch (conv) {
             case L'd':
             case L'i':
-                if (arg.GetKind() != FormatArg::Kind::Text) AppendNumber(out, spec, "lld", arg);
+                if (arg.GetKind() != FormatArg::Kind::Text)
+                    AppendNumber(out, directive, "lld", arg);
                 break;
             case L'u':
-                if (arg.GetKind() != FormatArg::Kind::Text) AppendNumber(out, spec, "llu", arg);
+                if (arg.GetKind() != FormatArg::Kind::Text)
+                    AppendNumber(out, directive, "llu", arg);
                 break;
             case L'x':
-                if (arg.GetKind() != FormatArg::Kind::Text) AppendNumber(out, spec, "llx", arg);
+                if (arg.GetKind() != FormatArg::Kind::Text)
+                    AppendNumber(out, directive, "llx", arg);
                 break;
             case L'X':
-                if (arg.GetKind() != FormatArg::Kind::Text) AppendNumber(out, spec, "llX", arg);
+                if (arg.GetKind() != FormatArg::Kind::Text)
+                    AppendNumber(out, directive, "llX", arg);
                 break;
             case L'c': {
                 wchar_t ch = 0;
@@ -171,7 +176,7 @@ std::wstring FormatText(std::wstring_view pattern, std::initializer_list<FormatA
                 } else {
                     ch = wchar_t(arg.AsInteger());
                 }
-                if (ch != 0) AppendPadded(out, spec, std::wstring_view(&ch, 1));
+                if (ch != 0) AppendPadded(out, directive, std::wstring_view(&ch, 1));
                 break;
             }
             case L's':
@@ -191,16 +196,16 @@ std::wstring FormatText(std::wstring_view pattern, std::initializer_list<FormatA
                         AppendNumber(text, {}, "g", arg);
                         break;
                 }
-                if (spec.precision >= 0 && size_t(spec.precision) < text.size()) {
-                    text.resize(size_t(spec.precision));
+                if (directive.precision >= 0 && size_t(directive.precision) < text.size()) {
+                    text.resize(size_t(directive.precision));
                 }
-                AppendPadded(out, spec, text);
+                AppendPadded(out, directive, text);
                 break;
             }
             default: {
                 if (arg.GetKind() == FormatArg::Kind::Text) break;
                 const char conversion[2] = {char(conv), 0};
-                AppendNumber(out, spec, conversion, arg);
+                AppendNumber(out, directive, conversion, arg);
                 break;
             }
         }
