@@ -1,0 +1,41 @@
+// The card sprite sheets, drawn by code because their layout is fixed to the pixel by formulas:
+// blank fronts, backs, rank characters, suit pips and the jack, queen and king pictures, cut by
+// the game at ten card sizes.
+#pragma once
+
+#include <map>
+
+#include "image.h"
+
+namespace rescomp::cards {
+
+constexpr int kClassCount = 10;
+constexpr uint32_t kKey = Opaque(0xCC, 0x99, 0x66);  // round the card shapes
+
+struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+int CardWidth(int sizeClass);
+int CardHeight(int sizeClass);
+int GlyphIndex(int sizeClass);
+int PictureIndex(int sizeClass);
+
+// Where the game cuts each piece (sheet coordinates).
+Rect FrontRect(int sizeClass);  // sheets 124 and 126
+Rect GlyphRect(int glyphIndex,
+               int character);              // sheets 128 and 130; character 0..12 = A 2..10 J Q K
+Rect PipRect(int glyphIndex, int column);   // sheet 132; columns clubs, spades, diamonds, hearts
+Rect PictureRect(int sizeClass, int suit);  // sheets 134, 136, 138
+
+bool IsCardSheet(int id);
+// The sheet's exact size, or 0 x 0 for a number that is no card sheet.
+void SheetSize(int id, int* width, int* height);
+// Draws sheet 124, 126, ..., 138 (opaque; key colour round the card shapes of 124 and 126).
+Image DrawSheet(int id);
+
+// Cards as the game composes them from the cut pieces (for the contact sheet): a full deck at
+// classes 0 and 3, face strips, and the fronts and backs of every class, on table felt, at 1x.
+Image ComposeDeck(const std::map<int, Image>& sheets);
+
+}  // namespace rescomp::cards

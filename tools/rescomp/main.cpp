@@ -1,0 +1,133 @@
+// rescomp: turns the sources in resources/ into the program's resources by number.
+//
+//   rescomp <resources dir> <output dir>
+//
+// Reads bitmaps.txt and waves.txt, renders and synthesises every resource, and writes
+// resources_data.cpp, manifest.tsv, contact-sheet.png and cards-sheet.png into the output dir.
+// The same sources always give the same bytes.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cards.h"
+#include "emit.h"
+#include "lists.h"
+#include "render.h"
+#include "synth.h"
+
+namespace {
+
+using namespace rescomp;
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "rescomp: %s\n", message.c_str());
+    return 1;
+}
+
+std::string SizeText(int w, int h) {
+    return std::to_string(w) + "x" + std::to_string(h);
+}
+
+std::string WaveText(const Wave& w) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%d-bit %d Hz %s, %d frames (%.3f s)", w.bits, w.rate,
+                  w.channels == 2 ? "stereo" : "mono", w.Frames(), double(w.Frames()) / w.rate);
+    return buf;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) return Fail("usage: rescomp <resources dir> <output dir>");
+    const std::string srcDir = argv[1], outDir = argv[2];
+    // Our own font configuration, so that text renders the same wherever we build.
+    const std::string fontsConf = srcDir + "/fonts.conf";
+    setenv("FONTCONFIG_FILE", fontsConf.c_str(), 1);
+
+    std::string error;
+    std::vector<BitmapLine> bitmapLines;
+    std::vector<WaveLine> waveLines;
+    if (!ReadBitmapList(srcDir + "/bitmaps.txt", &bitmapLines, &error)) return Fail(error);
+    if (!ReadWaveList(srcDir + "/waves.txt", &waveLines, &error)) return Fail(error);
+
+    std::map<int, BitmapLine> lineById;
+    std::map<int, Image> images;  // stored form, by number
+    std::vector<Resource> resources;
+    for (const BitmapLine& item : bitmapLines) {
+        const std::string where = "bitmaps.txt:" + std::to_string(item.line) + ": ";
+        lineById[item.id] = item;
+        Image stored;
+        if (item.source.rfind("@cards:", 0) == 0) {
+            const std::string sheet = item.source.substr(7);
+            int w = 0, h = 0;
+            cards::SheetSize(item.id, &w, &h);
+            if (sheet != std::to_string(item.id) || !cards::IsCardSheet(item.id))
+                return Fail(where + "no card sheet " + sheet + " for resource " +
+                            std::to_string(item.id));
+            if (w != item.width || h != item.height)
+                return Fail(where + "card sheet " + sheet + " is " + SizeText(w, h));
+            stored = cards::DrawSheet(item.id);
+        } else {
+            Image rendered;
+            if (!RenderSource(srcDir, item, images, lineById, &rendered, &error))
+                return Fail(where + error);
+            stored = Flatten(rendered, item);
+        }
+        Resource r;
+        r.id = item.id;
+        r.kind = item.icon ? 3 : 1;
+        r.width = stored.width;
+        r.height = stored.height;
+        r.data = PackPixels(stored, item.icon);
+        r.size = SizeText(stored.width, stored.height);
+        r.source = item.source;
+        if (item.hasKey) {
+            char key[16];
+            std::snprintf(key, sizeof key, " key=%02X%02X%02X", item.key.r, item.key.g, item.key.b);
+            r.source += key;
+        }
+        if (item.hasBase)
+            r.source += " base=" + std::to_string(item.baseId) + "@" + std::to_string(item.baseX) +
+                        "," + std::to_string(item.baseY);
+        resources.push_back(std::move(r));
+        images[item.id] = std::move(stored);
+    }
+
+    for (const WaveLine& item : waveLines) {
+        if (images.count(item.id))
+            return Fail("waves.txt:" + std::to_string(item.line) + ": number " +
+                        std::to_string(item.id) + " is already a bitmap");
+        Wave wave;
+        if (!Synthesize(item, &wave, &error))
+            return Fail("waves.txt:" + std::to_string(item.line) + ": " + error);
+        Resource r;
+        r.id = item.id;
+        r.kind = 2;
+        r.data = EncodeWav(wave);
+        r.size = WaveText(wave);
+        r.source = "recipe";
+        resources.push_back(std::move(r));
+    }
+
+    std::sort(resources.begin(), resources.end(),
+              [](const Resource& a, const Resource& b) { return a.id < b.id; });
+
+    if (!WriteSource(outDir + "/resources_data.cpp", resources, &error)) return Fail(error);
+    if (!WriteManifest(outDir + "/manifest.tsv", resources, &error)) return Fail(error);
+
+    std::vector<Labelled> labelled;
+    for (const auto& [id, img] : images) labelled.push_back({id, &img});
+    if (!WritePng(outDir + "/contact-sheet.png", ContactSheet(labelled), &error))
+        return Fail(error);
+
+    for (int id = 124; id <= 138; id += 2)
+        if (!images.count(id))
+            return Fail("bitmaps.txt must list every card sheet (missing " + std::to_string(id) +
+                        ")");
+    if (!WritePng(outDir + "/cards-sheet.png", Enlarge(cards::ComposeDeck(images), 2), &error))
+        return Fail(error);
+    return 0;
+}
