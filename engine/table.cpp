@@ -276,6 +276,26 @@ void Table::SplitPots(const HandValue values[kSeatCount], const int32_t order[kS
         }
         start = end;
     }
+
+    // Chips no contender reaches: a seat that committed more than every contender and then
+    // folded (possible when it folds although it could check). Left in the ladder they would
+    // vanish at the next deal, so the best hand takes them, shared like any band.
+    for (int32_t k = 0; k < potCount && top > 0; ++k) {
+        if (potAmounts[k] <= 0) continue;
+        const int32_t share = potAmounts[k] / top;
+        for (int32_t p = 0; p < top; ++p) winnings[p] += share;
+        potTotal -= share * top;
+        potAmounts[k] -= share * top;
+        for (int32_t step = 1; step <= kSeatCount && potAmounts[k] > 0; ++step) {
+            const int32_t s = Clockwise(button, step);
+            for (int32_t p = 0; p < top; ++p) {
+                if (order[p] != s) continue;
+                winnings[p] += potAmounts[k];
+                potTotal -= potAmounts[k];
+                potAmounts[k] = 0;
+            }
+        }
+    }
     if (topCount) *topCount = top;
 }
 
