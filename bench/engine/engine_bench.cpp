@@ -1,0 +1,91 @@
+// Hand evaluation speed. Each benchmark cycles through 4,096 distinct random hands so that
+// branch prediction cannot learn one hand.
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+#include "engine/cards.h"
+
+namespace quendal {
+namespace {
+
+constexpr int32_t kHands = 4096;
+
+struct SevenCards {
+    Card board[5];
+    Card hole[2];
+};
+
+const std::vector<SevenCards>& Hands() {
+    static const std::vector<SevenCards> hands = [] {
+        std::vector<SevenCards> out(kHands);
+        std::mt19937 rng(12345);
+        for (SevenCards& h : out) {
+            int32_t idx[52];
+            for (int32_t i = 0; i < 52; ++i) idx[i] = i;
+            for (int32_t i = 0; i < 7; ++i) {
+                int32_t j = i + static_cast<int32_t>(rng() % static_cast<uint32_t>(52 - i));
+                std::swap(idx[i], idx[j]);
+                Card c;
+                c.rank = idx[i] / 4;
+                c.suit = idx[i] % 4;
+                if (i < 5)
+                    h.board[i] = c;
+                else
+                    h.hole[i - 5] = c;
+            }
+        }
+        return out;
+    }();
+    return hands;
+}
+
+void BM_EvaluateFivePlain(benchmark::State& state) {
+    const auto& hands = Hands();
+    size_t i = 0;
+    for (auto _ : state) {
+        Card five[5];
+        for (int k = 0; k < 5; ++k) five[k] = hands[i].board[k];
+        benchmark::DoNotOptimize(EvaluateFive(five));
+        i = (i + 1) % hands.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_EvaluateFivePlain);
+
+void BM_EvaluateFiveFast(benchmark::State& state) {
+    const auto& hands = Hands();
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(EvaluateFiveFast(hands[i].board));
+        i = (i + 1) % hands.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_EvaluateFiveFast);
+
+void BM_BestOfSevenFast(benchmark::State& state) {
+    const auto& hands = Hands();
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(BestOfSeven(hands[i].board, hands[i].hole));
+        i = (i + 1) % hands.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_BestOfSevenFast);
+
+void BM_BestOfSevenReference(benchmark::State& state) {
+    const auto& hands = Hands();
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(BestOfSevenReference(hands[i].board, hands[i].hole));
+        i = (i + 1) % hands.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_BestOfSevenReference);
+
+}  // namespace
+}  // namespace quendal
