@@ -35,9 +35,16 @@ bool ParseColour(const std::string& s, Rgb* out) {
     return true;
 }
 
-// Strips a # comment and surrounding blanks.
+// Strips a comment (a # at the start or after a blank: note names such as F#4 keep theirs)
+// and surrounding blanks.
 std::string Clean(const std::string& raw) {
-    std::string s = raw.substr(0, raw.find('#'));
+    size_t cut = std::string::npos;
+    for (size_t i = 0; i < raw.size(); ++i)
+        if (raw[i] == '#' && (i == 0 || raw[i - 1] == ' ' || raw[i - 1] == '\t')) {
+            cut = i;
+            break;
+        }
+    std::string s = raw.substr(0, cut);
     size_t b = s.find_first_not_of(" \t\r");
     if (b == std::string::npos) return "";
     size_t e = s.find_last_not_of(" \t\r");

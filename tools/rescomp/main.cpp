@@ -6,6 +6,7 @@
 // resources_data.cpp, manifest.tsv, contact-sheet.png and cards-sheet.png into the output dir.
 // The same sources always give the same bytes.
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -44,8 +45,10 @@ int main(int argc, char** argv) {
     if (argc != 3) return Fail("usage: rescomp <resources dir> <output dir>");
     const std::string srcDir = argv[1], outDir = argv[2];
     // Our own font configuration, so that text renders the same wherever we build.
-    const std::string fontsConf = srcDir + "/fonts.conf";
-    setenv("FONTCONFIG_FILE", fontsConf.c_str(), 1);
+    char* absolute = realpath((srcDir + "/fonts.conf").c_str(), nullptr);
+    if (!absolute) return Fail(srcDir + "/fonts.conf: cannot be read");
+    setenv("FONTCONFIG_FILE", absolute, 1);
+    std::free(absolute);
 
     std::string error;
     std::vector<BitmapLine> bitmapLines;
