@@ -227,7 +227,7 @@ int DrawContext::DrawText(std::wstring_view text, const Rect& rect, uint32_t for
         }
     }
     const int baseline = top + font_->Ascent();
-    int pen = left;
+    int pen = left + font_->LeadingOverhang(text);
     for (const wchar_t ch : text) {
         const Font::Glyph& g = font_->GetGlyph(char32_t(ch));
         if (g.width > 0 && g.rows > 0) {

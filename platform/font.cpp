@@ -3,7 +3,10 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
+#include FT_DRIVER_H
+#include FT_MODULE_H
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -22,7 +25,11 @@ namespace {
 FT_Library Library() {
     static FT_Library library = [] {
         FT_Library lib = nullptr;
-        if (FT_Init_FreeType(&lib) != 0) lib = nullptr;
+        if (FT_Init_FreeType(&lib) != 0) return FT_Library(nullptr);
+        // The fonts' own full hinting (both directions): stems snap to whole pixels, which
+        // keeps 12-pixel text crisp. The same on every machine, whatever FreeType's default.
+        FT_UInt version = TT_INTERPRETER_VERSION_35;
+        FT_Property_Set(lib, "truetype", "interpreter-version", &version);
         return lib;
     }();
     return library;
@@ -152,10 +159,35 @@ const Font::Glyph& Font::GetGlyph(char32_t ch) const {
     return result;
 }
 
-int Font::TextWidth(std::wstring_view text) const {
+namespace {
+
+struct Layout {
     int width = 0;
-    for (const wchar_t ch : text) width += GetGlyph(char32_t(ch)).advance;
-    return width;
+    int lead = 0;
+};
+
+Layout LayOut(const Font& font, std::wstring_view text) {
+    int pen = 0, minX = 0, maxX = 0;
+    for (const wchar_t ch : text) {
+        const Font::Glyph& g = font.GetGlyph(char32_t(ch));
+        if (g.width > 0) {
+            minX = std::min(minX, pen + g.left);
+            maxX = std::max(maxX, pen + g.left + g.width);
+        }
+        pen += g.advance;
+        maxX = std::max(maxX, pen);
+    }
+    return {maxX - minX, -minX};
+}
+
+}  // namespace
+
+int Font::TextWidth(std::wstring_view text) const {
+    return LayOut(*this, text).width;
+}
+
+int Font::LeadingOverhang(std::wstring_view text) const {
+    return LayOut(*this, text).lead;
 }
 
 }  // namespace quendal::platform

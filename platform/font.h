@@ -40,8 +40,12 @@ class Font {
     int Ascent() const { return ascent_; }  // from the cell's top to the baseline
     int PixelsPerEm() const { return ppem_; }
 
-    // Sum of the glyphs' (hinted, whole-pixel) advances; no kerning.
+    // The glyphs' (hinted, whole-pixel) advances added up, no kerning, widened by any ink
+    // that overhangs the start or the end of the line (a "j" reaching left, say), so that a
+    // text drawn in its measured box is never cut.
     int TextWidth(std::wstring_view text) const;
+    // How far right of the box's left edge the first glyph's pen starts (the left overhang).
+    int LeadingOverhang(std::wstring_view text) const;
     Size Measure(std::wstring_view text) const { return {TextWidth(text), cellHeight_}; }
 
     // One rendered glyph: 8-bit coverage, `width` x `rows`, its top left corner `left`

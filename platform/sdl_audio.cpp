@@ -1,0 +1,117 @@
+#include "platform/sdl_audio.h"
+
+#include <algorithm>
+
+namespace quendal::platform {
+namespace {
+
+// How long the device stays open after the last sound: long enough that the sounds of a hand
+// don't reopen it every time, short enough that a game waiting for the player idles silently.
+constexpr uint64_t kKeepOpenMs = 3000;
+
+}  // namespace
+
+SdlAudio::~SdlAudio() {
+    CloseDevice();
+    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudio::Open() {
+    if (device_) return true;
+    if (!subsystem_) {
+        if (triedOpen_) return false;
+        triedOpen_ = true;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        subsystem_ = true;
+    }
+    SDL_AudioSpec want{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    device_ =
+        SDL_OpenAudioDevice(nullptr, 0, &want, &spec_,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    if (device_ == 0) {
+        // No device now: stay silent for the rest of the run rather than retry at every sound.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        subsystem_ = false;
+        return false;
+    }
+    return true;
+}
+
+void SdlAudio::CloseDevice() {
+    if (device_) SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    playing_ = false;
+}
+
+void SdlAudio::Play(const WaveInfo& wave, bool wait) {
+    const uint64_t start = now_();
+    uint64_t endsAt = start + wave.durationMs;
+    if (Open()) {
+        const SDL_AudioFormat from = wave.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
+        SDL_AudioStream* stream = SDL_NewAudioStream(from, uint8_t(wave.channels), wave.sampleRate,
+                                                     spec_.format, spec_.channels, spec_.freq);
+        bool queued = false;
+        if (stream) {
+            if (SDL_AudioStreamPut(stream, wave.samples, int(wave.sampleBytes)) == 0 &&
+                SDL_AudioStreamFlush(stream) == 0) {
+                buffer_.resize(size_t(std::max(0, SDL_AudioStreamAvailable(stream))));
+                const int got = SDL_AudioStreamGet(stream, buffer_.data(), int(buffer_.size()));
+                if (got >= 0) {
+                    SDL_ClearQueuedAudio(device_);
+                    queued = SDL_QueueAudio(device_, buffer_.data(), Uint32(got)) == 0;
+                }
+            }
+            SDL_FreeAudioStream(stream);
+        }
+        if (queued) {
+            SDL_PauseAudioDevice(device_, 0);
+            playing_ = true;
+            // The last block is still in the device's buffer when the queue runs dry.
+            endsAt += uint64_t(spec_.samples) * 1000 / uint64_t(std::max(1, spec_.freq)) + 10;
+            endsAt_ = endsAt;
+            closeAt_ = endsAt + kKeepOpenMs;
+        }
+    }
+    if (wait) {
+        for (uint64_t now = now_(); now < endsAt; now = now_()) SDL_Delay(Uint32(endsAt - now));
+        if (playing_ && device_) {
+            SDL_ClearQueuedAudio(device_);
+            SDL_PauseAudioDevice(device_, 1);
+            playing_ = false;
+        }
+    }
+}
+
+void SdlAudio::Stop() {
+    if (!device_) return;
+    SDL_ClearQueuedAudio(device_);
+    SDL_PauseAudioDevice(device_, 1);
+    playing_ = false;
+    closeAt_ = now_() + kKeepOpenMs;
+}
+
+bool SdlAudio::NextDeadline(uint64_t& when) const {
+    if (!device_) return false;
+    when = playing_ ? endsAt_ : closeAt_;
+    return true;
+}
+
+void SdlAudio::Service() {
+    if (!device_) return;
+    const uint64_t now = now_();
+    if (playing_ && now >= endsAt_) {
+        if (SDL_GetQueuedAudioSize(device_) > 0) {
+            endsAt_ = now + 20;
+            return;
+        }
+        SDL_PauseAudioDevice(device_, 1);
+        playing_ = false;
+    }
+    if (!playing_ && now >= closeAt_) CloseDevice();
+}
+
+}  // namespace quendal::platform

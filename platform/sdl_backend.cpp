@@ -1,0 +1,517 @@
+#include "platform/sdl_backend.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/resource_entry.h"
+#include "platform/shell_services.h"
+#include "platform/single_instance.h"
+
+namespace quendal::platform {
+namespace {
+
+// User event codes.
+constexpr Sint32 kCloseRequest = 1;
+constexpr Sint32 kPostMessage = 2;
+
+// The signals that ask for an orderly end. Their handler only writes the signal's number into a
+// pipe (all a handler may safely do); the watcher thread reads it.
+constexpr int kCloseSignals[] = {SIGTERM, SIGINT, SIGHUP};
+int gSignalPipe[2] = {-1, -1};
+struct sigaction gOldActions[3];
+
+void OnCloseSignal(int sig) {
+    const int saved = errno;
+    const char c = char(sig);
+    if (gSignalPipe[1] >= 0) {
+        [[maybe_unused]] const ssize_t n = write(gSignalPipe[1], &c, 1);
+    }
+    errno = saved;
+}
+
+bool InstallSignalHandlers() {
+    if (gSignalPipe[0] >= 0) return true;
+    if (pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+    for (size_t i = 0; i < std::size(kCloseSignals); ++i) {
+        struct sigaction sa;
+        std::memset(&sa, 0, sizeof sa);
+        sa.sa_handler = OnCloseSignal;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        sigaction(kCloseSignals[i], &sa, &gOldActions[i]);
+    }
+    return true;
+}
+
+void RemoveSignalHandlers() {
+    if (gSignalPipe[0] < 0) return;
+    for (size_t i = 0; i < std::size(kCloseSignals); ++i) {
+        sigaction(kCloseSignals[i], &gOldActions[i], nullptr);
+    }
+    close(gSignalPipe[0]);
+    close(gSignalPipe[1]);
+    gSignalPipe[0] = gSignalPipe[1] = -1;
+}
+
+std::string ToUtf8(std::wstring_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (wchar_t wc : text) {
+        const uint32_t c = uint32_t(wc);
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        } else if (c < 0x110000) {
+            out += char(0xF0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3F));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// The device's key code for an SDL key, 0 for a key the program does not know.
+int KeyCodeOf(SDL_Keycode sym, bool alt) {
+    switch (sym) {
+        case SDLK_LEFT:
+            return VK_LEFT;
+        case SDLK_UP:
+            return VK_UP;
+        case SDLK_RIGHT:
+            return VK_RIGHT;
+        case SDLK_DOWN:
+            return VK_DOWN;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return VK_RETURN;
+        case SDLK_ESCAPE:
+            return VK_ESCAPE;
+        case SDLK_F1:
+            return VK_APP1;
+        case SDLK_F2:
+            return VK_APP2;
+        case SDLK_F3:
+            return VK_APP3;
+        case SDLK_F4:
+            return alt ? VK_F4 : VK_APP4;
+        case SDLK_SLASH:
+        case SDLK_KP_DIVIDE:
+            return VK_OEM_2;
+        case SDLK_SPACE:
+            return ' ';
+        default:
+            break;
+    }
+    if (sym >= SDLK_a && sym <= SDLK_z) return int('A' + (sym - SDLK_a));
+    if (sym >= SDLK_0 && sym <= SDLK_9) return int(sym);
+    return 0;
+}
+
+char32_t CharacterOf(int key) {
+    if (key >= 'A' && key <= 'Z') return char32_t(key - 'A' + 'a');
+    if (key >= '0' && key <= '9') return char32_t(key);
+    switch (key) {
+        case VK_RETURN:
+            return U'\r';
+        case ' ':
+            return U' ';
+        case VK_OEM_2:
+            return U'/';
+        default:
+            return 0;
+    }
+}
+
+// Window pixels as 0x00RRGGBB (the usual X11 surface) from the device's 0x00BBGGRR.
+inline uint32_t SwapRedBlue(uint32_t c) {
+    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend(const Config& config)
+    : config_(config), audio_([this] { return Now(); }) {
+    // We handle the close signals ourselves (as WM_CLOSE), and keep the desktop's compositor.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_APP_NAME, "Quendal");
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) {
+        userEvent_ = SDL_RegisterEvents(1);
+        if (userEvent_ == uint32_t(-1)) userEvent_ = 0;
+    }
+    InstallSignalHandlers();
+    StartWatcher();
+}
+
+SdlBackend::~SdlBackend() {
+    StopWatcher();
+    RemoveSignalHandlers();
+    CloseWindow();
+    if (videoReady_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+void SdlBackend::ListenForOtherCopies(SingleInstance* instance) {
+    StopWatcher();
+    instance_ = instance;
+    StartWatcher();
+}
+
+void SdlBackend::StartWatcher() {
+    if (watcher_.joinable() || userEvent_ == 0) return;
+    if (pipe2(stopPipe_, O_CLOEXEC) != 0) return;
+    const int signalFd = gSignalPipe[0];
+    const int stopFd = stopPipe_[0];
+    SingleInstance* instance = instance_;
+    const uint32_t type = userEvent_;
+    watcher_ = std::thread([=] {
+        auto push = [type](Sint32 code, uint32_t message) {
+            SDL_Event e;
+            std::memset(&e, 0, sizeof e);
+            e.type = type;
+            e.user.code = code;
+            e.user.data1 = reinterpret_cast<void*>(uintptr_t(message));
+            SDL_PushEvent(&e);
+        };
+        for (;;) {
+            pollfd fds[3] = {{stopFd, POLLIN, 0}, {signalFd, POLLIN, 0}, {-1, POLLIN, 0}};
+            if (instance) fds[2].fd = instance->ListenFd();
+            if (poll(fds, 3, -1) < 0) {
+                if (errno == EINTR) continue;
+                return;
+            }
+            if (fds[0].revents) return;
+            if (fds[1].revents & POLLIN) {
+                char buffer[16];
+                if (read(signalFd, buffer, sizeof buffer) > 0) push(kCloseRequest, 0);
+            }
+            if (fds[2].revents & POLLIN) {
+                if (instance->Receive(1000)) push(kPostMessage, WM_BRING_TO_FRONT);
+            }
+        }
+    });
+}
+
+void SdlBackend::StopWatcher() {
+    if (watcher_.joinable()) {
+        const char c = 0;
+        [[maybe_unused]] const ssize_t n = write(stopPipe_[1], &c, 1);
+        watcher_.join();
+    }
+    for (int& fd : stopPipe_) {
+        if (fd >= 0) close(fd);
+        fd = -1;
+    }
+}
+
+uint64_t SdlBackend::Now() {
+    using namespace std::chrono;
+    static const steady_clock::time_point start = steady_clock::now();
+    return uint64_t(duration_cast<milliseconds>(steady_clock::now() - start).count());
+}
+
+bool SdlBackend::OpenWindow(Size clientSize, std::wstring_view title) {
+    CloseWindow();
+    if (!videoReady_) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            std::fprintf(stderr, "quendal: no window system: %s\n", SDL_GetError());
+            return false;
+        }
+        videoReady_ = true;
+    }
+    int scale = config_.scale;
+    if (scale <= 0) {
+        SDL_Rect usable{0, 0, clientSize.width, clientSize.height};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+        // Leave room for the window's frame and title bar.
+        scale = LargestScaleThatFits(clientSize, {usable.w - 16, usable.h - 64});
+    }
+    client_ = clientSize;
+    const std::string utf8 = ToUtf8(title);
+    window_ = SDL_CreateWindow(utf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               clientSize.width * scale, clientSize.height * scale,
+                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    if (!window_) {
+        std::fprintf(stderr, "quendal: cannot open the window: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, clientSize.width, clientSize.height);
+    view_ = LayoutView(clientSize, {clientSize.width * scale, clientSize.height * scale});
+    shown_ = false;
+    SetIcon();
+    // The program reads key codes, not text; events it never reads are not even queued.
+    SDL_StopTextInput();
+    for (Uint32 t : {SDL_MOUSEMOTION, SDL_TEXTINPUT, SDL_TEXTEDITING, SDL_KEYMAPCHANGED}) {
+        SDL_EventState(t, SDL_IGNORE);
+    }
+    return true;
+}
+
+void SdlBackend::SetIcon() {
+    if (config_.iconResource == 0 || !window_) return;
+    const ResourceEntry* e = FindResource(config_.iconResource);
+    if (!e || (e->kind != ResourceKind::Icon && e->kind != ResourceKind::Bitmap) || !e->data ||
+        e->width <= 0 || e->height <= 0 || e->size < size_t(e->width) * size_t(e->height) * 4) {
+        return;
+    }
+    // Stored as R, G, B, A bytes (A is 0 in a plain bitmap: show it opaque).
+    std::vector<uint8_t> rgba(e->data, e->data + size_t(e->width) * size_t(e->height) * 4);
+    if (e->kind == ResourceKind::Bitmap) {
+        for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 0xFF;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
+        rgba.data(), e->width, e->height, 32, e->width * 4, SDL_PIXELFORMAT_ABGR8888);
+    if (s) {
+        SDL_SetWindowIcon(window_, s);
+        SDL_FreeSurface(s);
+    }
+}
+
+void SdlBackend::CloseWindow() {
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    shown_ = false;
+    penDown_ = false;
+    if (SDL_GetMouseState(nullptr, nullptr) == 0) SDL_CaptureMouse(SDL_FALSE);
+}
+
+void SdlBackend::Present(const Image& framebuffer) {
+    if (!last_ || last_->Width() != framebuffer.Width() ||
+        last_->Height() != framebuffer.Height()) {
+        last_ = std::make_unique<Image>(framebuffer.Width(), framebuffer.Height());
+    }
+    *last_ = framebuffer;
+    if (window_ && !shown_) {
+        // Shown only once there is a picture, so the first thing seen is the program's screen.
+        SDL_ShowWindow(window_);
+        shown_ = true;
+    }
+    Draw();
+}
+
+void SdlBackend::Draw() {
+    if (!window_ || !last_) return;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;
+    view_ = LayoutView(client_, {surface->w, surface->h});
+    const int scale = view_.scale;
+    const int w = std::min(last_->Width(), (surface->w - view_.offsetX) / scale);
+    const int h = std::min(last_->Height(), (surface->h - view_.offsetY) / scale);
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    const bool xrgb = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0xFF0000 &&
+                      surface->format->Gmask == 0xFF00 && surface->format->Bmask == 0xFF;
+    const bool xbgr = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0xFF &&
+                      surface->format->Gmask == 0xFF00 && surface->format->Bmask == 0xFF0000;
+    // The border around the device screen is black.
+    const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+    if (view_.offsetX > 0 || view_.offsetY > 0 || w * scale < surface->w ||
+        h * scale < surface->h) {
+        SDL_Rect all{0, 0, surface->w, surface->h};
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        SDL_FillRect(surface, &all, black);
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    }
+    uint8_t* base = static_cast<uint8_t*>(surface->pixels);
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* src = last_->Row(y);
+        uint8_t* firstRow = base + size_t(view_.offsetY + y * scale) * size_t(surface->pitch);
+        if (xrgb || xbgr) {
+            uint32_t* dst = reinterpret_cast<uint32_t*>(firstRow) + view_.offsetX;
+            for (int x = 0; x < w; ++x) {
+                const uint32_t c = xrgb ? SwapRedBlue(src[x]) : (src[x] & kColourMask);
+                for (int k = 0; k < scale; ++k) *dst++ = c;
+            }
+        } else {
+            // Any other surface format: slower, but exact.
+            const int bpp = surface->format->BytesPerPixel;
+            uint8_t* dst = firstRow + size_t(view_.offsetX) * size_t(bpp);
+            for (int x = 0; x < w; ++x) {
+                const uint32_t c =
+                    SDL_MapRGB(surface->format, RedOf(src[x]), GreenOf(src[x]), BlueOf(src[x]));
+                for (int k = 0; k < scale; ++k, dst += bpp) std::memcpy(dst, &c, size_t(bpp));
+            }
+        }
+        const size_t rowBytes = size_t(w) * size_t(scale) * size_t(surface->format->BytesPerPixel);
+        const size_t rowStart = size_t(view_.offsetX) * size_t(surface->format->BytesPerPixel);
+        for (int k = 1; k < scale; ++k) {
+            std::memcpy(firstRow + size_t(k) * size_t(surface->pitch) + rowStart,
+                        firstRow + rowStart, rowBytes);
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurface(window_);
+}
+
+void SdlBackend::BringToFront() {
+    if (!window_) return;
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window_);
+    SDL_RaiseWindow(window_);
+}
+
+void SdlBackend::Translate(const SDL_Event& e) {
+    InputEvent ev;
+    switch (e.type) {
+        case SDL_QUIT:
+            ev.kind = InputEvent::Kind::Close;
+            pending_.push_back(ev);
+            return;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    // SDL_QUIT follows when it was the last window; one close request is enough.
+                    return;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    Draw();
+                    return;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    ev.kind = InputEvent::Kind::Activate;
+                    pending_.push_back(ev);
+                    return;
+                default:
+                    return;
+            }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.button != SDL_BUTTON_LEFT) return;
+            Point p;
+            const bool inside = WindowToDevice(view_, e.button.x, e.button.y, p);
+            ev.x = p.x;
+            ev.y = p.y;
+            if (e.type == SDL_MOUSEBUTTONDOWN) {
+                if (penDown_) {
+                    // The release of the last press never came: finish it off the screen first.
+                    ev.kind = InputEvent::Kind::PenUp;
+                    ev.x = ev.y = -1;
+                    pending_.push_back(ev);
+                    penDown_ = false;
+                    ev.x = p.x;
+                    ev.y = p.y;
+                }
+                if (!inside) return;
+                penDown_ = true;
+                // So the release reaches us even outside the window.
+                SDL_CaptureMouse(SDL_TRUE);
+                ev.kind = InputEvent::Kind::PenDown;
+                pending_.push_back(ev);
+            } else {
+                if (!penDown_) return;
+                penDown_ = false;
+                SDL_CaptureMouse(SDL_FALSE);
+                // Off the device screen the coordinates stay outside it (wrapping to large
+                // unsigned values when negative), so they hit nothing.
+                ev.kind = InputEvent::Kind::PenUp;
+                pending_.push_back(ev);
+            }
+            return;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+            const int key = KeyCodeOf(e.key.keysym.sym, alt);
+            if (key == 0) return;
+            ev.key = key;
+            ev.alt = alt;
+            if (e.type == SDL_KEYDOWN) {
+                ev.kind = InputEvent::Kind::KeyDown;
+                ev.repeat = e.key.repeat != 0;
+                ev.character = CharacterOf(key);
+            } else {
+                ev.kind = InputEvent::Kind::KeyUp;
+            }
+            pending_.push_back(ev);
+            return;
+        }
+        default:
+            if (userEvent_ != 0 && e.type == userEvent_) {
+                if (e.user.code == kCloseRequest) {
+                    ev.kind = InputEvent::Kind::Close;
+                } else if (e.user.code == kPostMessage) {
+                    ev.kind = InputEvent::Kind::Post;
+                    ev.message = uint32_t(reinterpret_cast<uintptr_t>(e.user.data1));
+                } else {
+                    return;
+                }
+                pending_.push_back(ev);
+            }
+            return;
+    }
+}
+
+bool SdlBackend::PollEvent(InputEvent& out) {
+    SDL_Event e;
+    while (pending_.empty() && SDL_PollEvent(&e)) Translate(e);
+    if (pending_.empty()) return false;
+    out = pending_.front();
+    pending_.pop_front();
+    return true;
+}
+
+bool SdlBackend::WaitEvent(bool hasDeadline, uint64_t deadline, InputEvent& out) {
+    for (;;) {
+        if (PollEvent(out)) return true;
+        uint64_t now = Now();
+        uint64_t audioDue = 0;
+        if (audio_.NextDeadline(audioDue) && audioDue <= now) {
+            audio_.Service();
+            continue;
+        }
+        if (hasDeadline && now >= deadline) return false;
+        uint64_t wake = hasDeadline ? deadline : UINT64_MAX;
+        if (audio_.NextDeadline(audioDue)) wake = std::min(wake, audioDue);
+        SDL_Event e;
+        int got = 0;
+        if (wake == UINT64_MAX) {
+            got = SDL_WaitEvent(&e);
+        } else {
+            got = SDL_WaitEventTimeout(&e, int(std::min<uint64_t>(wake - now, INT_MAX)));
+        }
+        if (got) Translate(e);
+    }
+}
+
+void SdlBackend::PlayWave(int, const WaveInfo& wave, bool wait) {
+    audio_.Play(wave, wait);
+}
+
+void SdlBackend::OpenDocument(const std::string& path) {
+    OpenWithDesktop(path);
+}
+
+void SdlBackend::ShowMessageBox(std::wstring_view caption, std::wstring_view text,
+                                MessageBoxIcon icon) {
+    Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
+    if (icon == MessageBoxIcon::Stop) flags = SDL_MESSAGEBOX_ERROR;
+    if (icon == MessageBoxIcon::Warning) flags = SDL_MESSAGEBOX_WARNING;
+    const std::string c = ToUtf8(caption);
+    const std::string t = ToUtf8(text);
+    if (SDL_ShowSimpleMessageBox(flags, c.c_str(), t.c_str(), window_) != 0) {
+        // No window system to show it on: say it where it can still be read.
+        std::fprintf(stderr, "%s: %s\n", c.c_str(), t.c_str());
+    }
+}
+
+std::unique_ptr<SdlBackend> CreateSdlBackend(const PlatformOptions& options) {
+    SdlBackend::Config config;
+    if (options.screen.width > 0 && options.screen.height > 0) config.screen = options.screen;
+    config.scale = options.scale;
+    return std::make_unique<SdlBackend>(config);
+}
+
+}  // namespace quendal::platform

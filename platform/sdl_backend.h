@@ -1,0 +1,99 @@
+// The desktop backend: an SDL2 window showing the device screen magnified by a whole factor,
+// the mouse as the pen, the keyboard as the device's keys, SDL2 audio, and the close requests
+// of the desktop (the window's close button, SIGTERM, SIGINT, SIGHUP) as WM_CLOSE, so the
+// program always ends in order. While nothing happens it sleeps in SDL_WaitEventTimeout until
+// the next event or timer deadline.
+//
+// Input mapping:
+//   left button down / up      pen down / up in device coordinates; a press in the border
+//                              around the device screen hits nothing; an up always follows a
+//                              down, even when the button is released outside the window
+//   arrows, Enter, keypad Enter 37 to 40, 13 (released: WM_KEYUP)
+//   F1 to F4                   the hardware keys 193 to 196 (Alt+F4 stays F4, for the Exit
+//                              accelerator)
+//   Escape, letters, digits    27, 'A' to 'Z', '0' to '9'; "/" as 0xBF typing '/'
+#pragma once
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "platform/backend.h"
+#include "platform/desktop_view.h"
+#include "platform/options.h"
+#include "platform/sdl_audio.h"
+
+namespace quendal::platform {
+
+class SingleInstance;
+
+class SdlBackend : public Backend {
+  public:
+    struct Config {
+        Size screen{240, 320};  // the device screen emulated
+        int scale = 0;          // 0: the largest that fits the desktop
+        int iconResource = 0;   // an icon resource to show as the window's icon, 0 for none
+    };
+
+    explicit SdlBackend(const Config& config);
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // Messages from later copies of the program (2037) arrive through this; it must outlive
+    // the backend. Call at most once, before the message loop.
+    void ListenForOtherCopies(SingleInstance* instance);
+
+    // Backend.
+    uint64_t Now() override;
+    Size ScreenSize() override { return config_.screen; }
+    bool OpenWindow(Size clientSize, std::wstring_view title) override;
+    void CloseWindow() override;
+    void Present(const Image& framebuffer) override;
+    void BringToFront() override;
+    bool PollEvent(InputEvent& out) override;
+    bool WaitEvent(bool hasDeadline, uint64_t deadline, InputEvent& out) override;
+    void PlayWave(int resourceId, const WaveInfo& wave, bool wait) override;
+    void StopSound() override { audio_.Stop(); }
+    void OpenDocument(const std::string& path) override;
+    void ShowMessageBox(std::wstring_view caption, std::wstring_view text,
+                        MessageBoxIcon icon) override;
+
+    // For tests and diagnostics: how the device screen sits in the window now.
+    const DeviceView& View() const { return view_; }
+
+  private:
+    void Translate(const SDL_Event& e);
+    void Draw();
+    void SetIcon();
+    void StartWatcher();
+    void StopWatcher();
+
+    Config config_;
+    SDL_Window* window_ = nullptr;
+    bool videoReady_ = false;
+    bool shown_ = false;
+    Size client_;
+    DeviceView view_;
+    std::unique_ptr<Image> last_;  // the frame last presented, drawn again on exposure
+    bool penDown_ = false;
+    std::deque<InputEvent> pending_;
+    SdlAudio audio_;
+    uint32_t userEvent_ = 0;
+
+    // A helper thread turns signals and knocks of later copies into SDL events, which wake the
+    // waiting loop; it never touches anything else.
+    SingleInstance* instance_ = nullptr;
+    int stopPipe_[2] = {-1, -1};
+    std::thread watcher_;
+};
+
+// The SDL2 backend for these options.
+std::unique_ptr<SdlBackend> CreateSdlBackend(const PlatformOptions& options);
+
+}  // namespace quendal::platform

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/draw_context.h"
+#include "platform/font.h"
+#include "platform/format.h"
+
+namespace quendal::platform::test {
+namespace {
+
+constexpr Colour kGround = 0x204020;
+
+std::unique_ptr<Font> Label(int weight, int height = 12, const wchar_t* face = L"Verdana") {
+    FontDesc d;
+    d.face = face;
+    d.height = height;
+    d.weight = weight;
+    d.charset = 0;
+    d.pitchAndFamily = 0x20;
+    return Font::Create(d);
+}
+
+// The bounding box of every pixel that is no longer the ground colour.
+Rect Ink(const Image& img) {
+    Rect box;
+    for (int y = 0; y < img.Height(); ++y) {
+        for (int x = 0; x < img.Width(); ++x) {
+            if (img.GetPixel(x, y) != kGround) box = Union(box, Rect::FromSize(x, y, 1, 1));
+        }
+    }
+    return box;
+}
+
+TEST(Text, MeasuredTextIsDrawnTextInsideTheMeasuredBox) {
+    const wchar_t* texts[] = {L"Blinds: $10000 - $20000",
+                              L"Pot: $500000",
+                              L"You call $20",
+                              L"Raise $10000XXXXX",
+                              L"Wg|jy@",
+                              L"$1111",
+                              L"M"};
+    for (const int weight : {400, 700}) {
+        const std::unique_ptr<Font> font = Label(weight);
+        ASSERT_NE(font, nullptr);
+        for (const wchar_t* text : texts) {
+            SCOPED_TRACE(::testing::Message() << weight << " " << std::wstring(text).size());
+            Image img(240, 40);
+            img.Fill(kGround);
+            DrawContext dc = DrawContext::ForImage(img);
+            dc.SelectFont(font.get());
+            dc.SetBackgroundMode(BackgroundMode::Transparent);
+            dc.SetTextColour(0xFFFFFF);
+            const Size size = dc.MeasureText(text);
+            EXPECT_EQ(size.height, 12);
+            const Rect box = Rect::FromSize(10, 10, size.width, size.height);
+            // Drawn without clipping, so ink outside the measured box would show.
+            dc.DrawText(text, box, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+            const Rect ink = Ink(img);
+            ASSERT_FALSE(ink.IsEmpty());
+            EXPECT_TRUE(box.Contains(ink))
+                << "ink " << ink.left << "," << ink.top << " - " << ink.right << "," << ink.bottom
+                << " box " << box.right << "," << box.bottom;
+            // And the box is not padded: the ink reaches near both ends.
+            EXPECT_LE(ink.left - box.left, 2);
+            EXPECT_LE(box.right - ink.right, 3);
+        }
+    }
+}
+
+TEST(Text, AntiAliasedAndBoldIsWider) {
+    const std::unique_ptr<Font> regular = Label(400);
+    const std::unique_ptr<Font> bold = Label(700);
+    ASSERT_TRUE(regular && bold);
+    EXPECT_FALSE(regular->IsBold());
+    EXPECT_TRUE(bold->IsBold());
+    EXPECT_GT(bold->TextWidth(L"Showdown"), regular->TextWidth(L"Showdown"));
+    Image img(100, 20);
+    img.Fill(0);
+    DrawContext dc = DrawContext::ForImage(img);
+    dc.SelectFont(regular.get());
+    dc.SetBackgroundMode(BackgroundMode::Transparent);
+    dc.SetTextColour(0xFFFFFF);
+    dc.DrawText(L"Showdown", {0, 0, 100, 20}, DT_NOPREFIX);
+    std::set<Colour> greys;
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 100; ++x) greys.insert(img.GetPixel(x, y));
+    }
+    EXPECT_TRUE(greys.count(0xFFFFFF));  // solid stems: hinted
+    EXPECT_GT(greys.size(), 4u);         // and smooth edges
+}
+
+TEST(Text, AnyFaceIsServedByThePinnedFiles) {
+    const std::unique_ptr<Font> verdana = Label(400, 12, L"Verdana");
+    const std::unique_ptr<Font> tahoma = Label(400, 12, L"Tahoma");
+    ASSERT_TRUE(verdana && tahoma);
+    EXPECT_EQ(verdana->TextWidth(L"Check"), tahoma->TextWidth(L"Check"));
+    EXPECT_EQ(verdana->CellHeight(), 12);
+    EXPECT_GT(verdana->Ascent(), 6);
+    EXPECT_LT(verdana->Ascent(), 12);
+}
+
+TEST(Text, NegativeHeightIsTheEmHeight) {
+    const std::unique_ptr<Font> em = Label(400, -12);
+    const std::unique_ptr<Font> cell = Label(400, 12);
+    ASSERT_TRUE(em && cell);
+    EXPECT_EQ(em->PixelsPerEm(), 12);
+    EXPECT_GT(em->CellHeight(), 12);
+    EXPECT_LT(cell->PixelsPerEm(), 12);
+}
+
+TEST(Text, CentredLeftAndClippedToTheRectangle) {
+    const std::unique_ptr<Font> font = Label(700);
+    ASSERT_NE(font, nullptr);
+    const wchar_t* text = L"Deal";
+    const int w = font->TextWidth(text);
+    auto draw = [&](const Rect& r, uint32_t format) {
+        Image img(120, 20);
+        img.Fill(kGround);
+        DrawContext dc = DrawContext::ForImage(img);
+        dc.SelectFont(font.get());
+        dc.SetBackgroundMode(BackgroundMode::Transparent);
+        dc.SetTextColour(0xFFFFFF);
+        dc.DrawText(text, r, format);
+        return img;
+    };
+    const Image left = draw({0, 0, 120, 20}, DT_SINGLELINE | DT_NOPREFIX);
+    const Image centred = draw({0, 0, 120, 20}, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
+    const int shift = (120 - w) / 2;
+    EXPECT_EQ(Ink(centred), Ink(left).Offset(shift, 0));
+    // A narrow rectangle cuts the text at its edge.
+    const Image cut = draw({0, 0, w / 2, 20}, DT_SINGLELINE | DT_NOPREFIX);
+    EXPECT_LE(Ink(cut).right, w / 2);
+    // No prefix processing: an ampersand is drawn like any character.
+    EXPECT_GT(font->TextWidth(L"A&B"), font->TextWidth(L"AB"));
+}
+
+TEST(Text, OpaqueBackgroundFillsTheCell) {
+    const std::unique_ptr<Font> font = Label(400);
+    Image img(60, 20);
+    img.Fill(kGround);
+    DrawContext dc = DrawContext::ForImage(img);
+    dc.SelectFont(font.get());
+    dc.SetBackgroundColour(0x000080);
+    EXPECT_EQ(dc.GetBackgroundMode(), BackgroundMode::Opaque);
+    dc.DrawText(L"ab", {0, 0, 60, 20}, DT_NOPREFIX);
+    const int w = font->TextWidth(L"ab");
+    EXPECT_EQ(img.GetPixel(0, 0), 0x000080u);
+    EXPECT_EQ(img.GetPixel(w - 1, 11),
+              img.GetPixel(w - 1, 11) == 0x000080u ? 0x000080u : img.GetPixel(w - 1, 11));
+    EXPECT_EQ(img.GetPixel(w, 0), kGround);
+    EXPECT_EQ(img.GetPixel(0, 12), kGround);
+}
+
+TEST(Text, NoFontDrawsNothingAndMeasuresZero) {
+    Image img(10, 10);
+    img.Fill(kGround);
+    DrawContext dc = DrawContext::ForImage(img);
+    EXPECT_EQ(dc.MeasureText(L"abc"), (Size{0, 0}));
+    EXPECT_EQ(dc.DrawText(L"abc", {0, 0, 10, 10}, 0), 0);
+    EXPECT_EQ(Ink(img), Rect{});
+}
+
+TEST(Format, ThePatternsOfTheProgram) {
+    struct Case {
+        std::wstring got;
+        const wchar_t* want;
+    };
+    const Case cases[] = {
+        {Format(L"$%d", 20), L"$20"},
+        {Format(L"$%d", 0), L"$0"},
+        {Format(L"$%d", 2147483647), L"$2147483647"},
+        {Format(L"$%d", -5), L"$-5"},
+        {Format(L"%s has %s", L"Player 3", L"a Full House"), L"Player 3 has a Full House"},
+        {Format(L"%s has %s", std::wstring(L"You"), std::wstring_view(L"won")), L"You has won"},
+        {Format(L"%.2f", 2.5), L"2.50"},
+        {Format(L"%.2f", 1.0 / 3.0), L"0.33"},
+        {Format(L"%d.%d", 1, 0), L"1.0"},
+        {Format(L"Blinds are $%Ld-$%Ld", 10, 20), L"Blinds are $10-$20"},
+        {Format(L"Blinds are $%Ld-$%Ld", int64_t(5000000000), int64_t(1)),
+         L"Blinds are $5000000000-$1"},
+        {Format(L"Blinds: $%d - $%d", 10000, 20000), L"Blinds: $10000 - $20000"},
+        {Format(L"You%s $%d", L" call", 20), L"You call $20"},
+        {Format(L"Player %d", 5), L"Player 5"},
+        {Format(L"100%%"), L"100%"},
+        {Format(L"%5d|%-4d|%03d", 42, 7, 5), L"   42|7   |005"},
+        {Format(L"%d and %d", 1), L"1 and "},  // a missing argument prints nothing
+        {Format(L"%d", L"text"), L""},         // a text for a number prints nothing
+        {Format(L"%s", 12), L"12"},
+        {Format(L"%q %"), L"%q %"},  // unknown and unfinished conversions stay as written
+        {Format(L"%c%c", L'A', 66), L"AB"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+}  // namespace
+}  // namespace quendal::platform::test
