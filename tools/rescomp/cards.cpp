@@ -243,7 +243,7 @@ const PipSet kPips[6] = {
 };
 
 // Pixel offset of the shape inside its cell.
-constexpr int kPipInset[6][2] = {{0, 0}, {0, 0}, {0, 0}, {1, 1}, {1, 1}, {0, 0}};
+constexpr int kPipInset[6][2] = {{0, 0}, {0, 0}, {0, 0}, {1, 1}, {1, 0}, {0, 0}};
 
 void DrawPip(Image& img, const Pip& p, int height, int x, int y, uint32_t ink) {
     for (int r = 0; r < height; ++r)
