@@ -1,0 +1,97 @@
+// Roll-down panels. A Popup is a small modal panel centred in the window that unrolls from its
+// top edge, 15 pixels every 5 ms, over a snapshot of what the window showed when it was created;
+// on the tick after the last growth it draws its final frame (corners transparent over the
+// snapshot) and opens. Until then all input is swallowed. Erase puts the snapshot back, so the
+// popup vanishes without its owner repainting. A ButtonPopup adds buttons whose ids are the
+// codes it answers.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "gfx/bitmap.h"
+#include "gfx/screen.h"
+#include "gfx/sprite_button.h"
+#include "platform/platform.h"
+
+namespace quendal {
+
+class Popup : public Screen {
+  public:
+    static constexpr int kGrowth = 15;      // pixels unrolled per tick
+    static constexpr uint32_t kTickMs = 5;  // period of the roll-down timer
+
+    ~Popup() override = default;
+
+    ScreenCode HandleMessage(platform::Window& window, uint32_t message, platform::WParam wParam,
+                             platform::LParam lParam, platform::LResult& result) override;
+    // Opened: the panel with transparent corners; unrolling: the panel squeezed into the height
+    // unrolled so far (nothing before the first tick).
+    void Paint(platform::DrawContext& dc) override;
+    void GetRect(platform::Rect& rect) const override;
+
+    // The panel's resource number, which is also the id of its timer.
+    virtual int32_t BitmapId() const = 0;
+    virtual platform::Colour KeyColor() const = 0;
+    // Loads the panel, centres it, takes the snapshot and starts the timer. False when the
+    // panel can't be loaded (nothing is shown).
+    virtual bool Create(platform::Window& window);
+    virtual ScreenCode OnKey(platform::Window& window, int key, platform::LParam flags);
+    virtual ScreenCode OnPenDown(platform::Window& window, int x, int y, platform::WParam flags);
+    virtual ScreenCode OnPenUp(platform::Window& window, int x, int y, platform::WParam flags);
+    // One roll-down step; -1 for a timer that isn't this popup's.
+    virtual ScreenCode OnTimer(platform::Window& window, uint32_t timerId);
+
+    // Draws the snapshot back where the panel is, at once.
+    void Erase(platform::Window& window);
+
+    int X() const { return x_; }
+    int Y() const { return y_; }
+    int Height() const { return height_; }
+    bool IsOpened() const { return opened_; }
+    const Bitmap* Panel() const { return panel_.get(); }
+    const Bitmap* Under() const { return under_.get(); }
+
+  protected:
+    Popup() = default;
+
+  private:
+    std::unique_ptr<Bitmap> panel_;
+    std::unique_ptr<Bitmap> under_;
+    int x_ = 0;
+    int y_ = 0;
+    int height_ = 0;
+    bool opened_ = false;
+};
+
+class ButtonPopup : public Popup {
+  public:
+    ~ButtonPopup() override = default;
+
+    // Also the buttons, once opened.
+    void Paint(platform::DrawContext& dc) override;
+    // Popup's Create, then the buttons; the first selectable one is focused when none is.
+    bool Create(platform::Window& window) override;
+    // Right and left move the focus, Enter answers the focused button's id (erasing the popup
+    // first); every key is swallowed while unrolling.
+    ScreenCode OnKey(platform::Window& window, int key, platform::LParam flags) override;
+    ScreenCode OnPenDown(platform::Window& window, int x, int y, platform::WParam flags) override;
+    // Answers the id of the button under the pen when it is the one pressed (erasing the popup
+    // first), else 0.
+    ScreenCode OnPenUp(platform::Window& window, int x, int y, platform::WParam flags) override;
+
+    // Adds the popup's buttons, placed relative to (X(), Y()); may focus one.
+    virtual bool CreateButtons(ButtonGroup& group) = 0;
+
+    ButtonGroup* Buttons() const { return buttons_.get(); }
+    int32_t Pressed() const { return pressed_; }
+
+  protected:
+    ButtonPopup() = default;
+
+  private:
+    int32_t pressed_ = 0;
+    std::unique_ptr<ButtonGroup> buttons_;
+};
+
+}  // namespace quendal

@@ -1,0 +1,56 @@
+#include "gfx/text.h"
+
+#include <memory>
+
+#include "platform/format.h"
+
+namespace quendal {
+namespace {
+
+std::unique_ptr<platform::Font> gBold;
+std::unique_ptr<platform::Font> gRegular;
+
+}  // namespace
+
+platform::FontDesc TextFontDesc(bool bold) {
+    platform::FontDesc desc;
+    desc.face = L"Verdana";
+    desc.height = 12;
+    desc.weight = bold ? 700 : 400;
+    desc.charset = 0;
+    desc.pitchAndFamily = 0x20;
+    return desc;
+}
+
+bool CreateLabelFonts() {
+    gBold = platform::Font::Create(TextFontDesc(true));
+    gRegular = platform::Font::Create(TextFontDesc(false));
+    return gBold && gRegular;
+}
+
+void DeleteLabelFonts() {
+    gBold.reset();
+    gRegular.reset();
+}
+
+const platform::Font* LabelFont(bool bold) {
+    return bold ? gBold.get() : gRegular.get();
+}
+
+TextStyle::TextStyle(platform::DrawContext& dc, const platform::Font* font, platform::Colour colour)
+    : dc_(dc),
+      oldFont_(dc.SelectFont(font)),
+      oldColour_(dc.SetTextColour(colour)),
+      oldMode_(dc.SetBackgroundMode(platform::BackgroundMode::Transparent)) {}
+
+TextStyle::~TextStyle() {
+    dc_.SelectFont(oldFont_);
+    dc_.SetTextColour(oldColour_);
+    dc_.SetBackgroundMode(oldMode_);
+}
+
+std::wstring FormatAmount(int32_t amount) {
+    return platform::Format(L"$%d", amount);
+}
+
+}  // namespace quendal
