@@ -338,11 +338,12 @@ void DrawPortrait(cairo_t* cr, int rank, int suit, int w, int h) {
     const double cx = w / 2.0;
     const double s = h - 2.0;  // inner height, the figure's scale
     const double top = 1.0;
-    const double headR = std::max(1.2, s * 0.2);
+    // Small pictures give the face a larger share, so it still reads as a face.
+    const double headR = std::max(1.2, s * (s >= 14 ? 0.2 : 0.25));
     const double headY = top + s * 0.52;
 
     // Suit-coloured side drapes, so a tiny picture still shows its suit.
-    if (w - 2 > s * 1.3) {
+    if (s >= 14 && w - 2 > s * 1.3) {
         SetColour(cr, robe);
         double drape = std::max(1.0, std::floor((w - 2 - s * 1.2) / 2));
         cairo_rectangle(cr, 1, 1, drape, s);
@@ -450,10 +451,14 @@ void DrawPortrait(cairo_t* cr, int rank, int suit, int w, int h) {
         cairo_arc(cr, cx, headY - headR * 0.1, headR * 1.05, M_PI, 2 * M_PI);
         cairo_fill(cr);
         SetColour(cr, kGold);
-        double tw = headR * 0.8, th = s * 0.16;
-        cairo_move_to(cr, cx - tw, crownBase - 0.2);
-        cairo_line_to(cr, cx, crownBase - th - 0.2);
-        cairo_line_to(cr, cx + tw, crownBase - 0.2);
+        const double tw = headR * 0.85, th = s * 0.2, base = crownBase - headR * 0.1;
+        cairo_move_to(cr, cx - tw, base);
+        cairo_line_to(cr, cx - tw, base - th * 0.6);
+        cairo_line_to(cr, cx - tw * 0.45, base - th * 0.35);
+        cairo_line_to(cr, cx, base - th);
+        cairo_line_to(cr, cx + tw * 0.45, base - th * 0.35);
+        cairo_line_to(cr, cx + tw, base - th * 0.6);
+        cairo_line_to(cr, cx + tw, base);
         cairo_close_path(cr);
         cairo_fill(cr);
     } else {  // a cap with a feather
@@ -612,39 +617,58 @@ Image DrawSheet(int id) {
     return img;
 }
 
-Image ComposeDeck(const std::map<int, Image>& sheets) {
+namespace {
+
+Image Cut(const Image& src, Rect r) {
+    Image piece(r.w, r.h);
+    piece.Blit(src, r.x, r.y, r.w, r.h, 0, 0);
+    return piece;
+}
+void DrawPlain(Image& dst, const Image& piece, int x, int y) {
+    dst.Blit(piece, 0, 0, piece.width, piece.height, x, y);
+}
+void DrawKeyed(Image& dst, const Image& piece, int x, int y) {
+    for (int j = 0; j < piece.height; ++j)
+        for (int i = 0; i < piece.width; ++i)
+            if (piece.at(i, j) != kKey) dst.Set(x + i, y + j, piece.at(i, j));
+}
+
+}  // namespace
+
+void DrawCard(Image& dst, const std::map<int, Image>& sheets, int c, int suit, int rank, int x,
+              int y, Look look) {
     auto sheet = [&](int id) -> const Image& { return sheets.at(id); };
-    auto cut = [](const Image& src, Rect r) {
-        Image piece(r.w, r.h);
-        piece.Blit(src, r.x, r.y, r.w, r.h, 0, 0);
-        return piece;
-    };
-    auto drawPlain = [](Image& dst, const Image& piece, int x, int y) {
-        dst.Blit(piece, 0, 0, piece.width, piece.height, x, y);
+    if (look == Look::Back) {
+        DrawKeyed(dst, Cut(sheet(126), FrontRect(c)), x, y);
+        return;
+    }
+    const int pipColumnOfSuit[4] = {3, 2, 0, 1};
+    const int W = kCardW[c], H = kCardH[c], g = kGlyphIdx[c];
+    DrawKeyed(dst, Cut(sheet(124), FrontRect(c)), x, y);
+    const int glyph = rank == 0 ? 0 : 13 - rank;
+    DrawPlain(dst, Cut(sheet(suit < 2 ? 128 : 130), GlyphRect(g, glyph)), x + 1, y + 1);
+    Image pip = Cut(sheet(132), PipRect(g, pipColumnOfSuit[suit]));
+    if (look == Look::Strip) {
+        DrawPlain(dst, pip, x + 1, y + H - pip.height - 2);
+    } else if (rank >= 1 && rank <= 3) {
+        DrawPlain(dst, pip, x + W - pip.width - 2, y + 2);
+        const int sheetId = rank == 3 ? 134 : rank == 2 ? 136 : 138;
+        Image pic = Cut(sheet(sheetId), PictureRect(c, suit));
+        DrawPlain(dst, pic, x + 1, y + H - pic.height - 2);
+    } else {
+        DrawPlain(dst, pip, x + W - pip.width - 2, y + H - pip.height - 2);
+    }
+}
+
+Image ComposeDeck(const std::map<int, Image>& sheets) {
+    auto drawFace = [&](Image& dst, int c, int suit, int rank, int x, int y, bool strip) {
+        DrawCard(dst, sheets, c, suit, rank, x, y, strip ? Look::Strip : Look::Face);
     };
     auto drawKeyed = [](Image& dst, const Image& piece, int x, int y) {
-        for (int j = 0; j < piece.height; ++j)
-            for (int i = 0; i < piece.width; ++i)
-                if (piece.at(i, j) != kKey) dst.Set(x + i, y + j, piece.at(i, j));
+        DrawKeyed(dst, piece, x, y);
     };
-    const int pipColumnOfSuit[4] = {3, 2, 0, 1};
-    auto drawFace = [&](Image& dst, int c, int suit, int rank, int x, int y, bool strip) {
-        const int W = kCardW[c], H = kCardH[c], g = kGlyphIdx[c];
-        drawKeyed(dst, cut(sheet(124), FrontRect(c)), x, y);
-        const int glyph = rank == 0 ? 0 : 13 - rank;
-        drawPlain(dst, cut(sheet(suit < 2 ? 128 : 130), GlyphRect(g, glyph)), x + 1, y + 1);
-        Image pip = cut(sheet(132), PipRect(g, pipColumnOfSuit[suit]));
-        if (strip) {
-            drawPlain(dst, pip, x + 1, y + H - pip.height - 2);
-        } else if (rank >= 1 && rank <= 3) {
-            drawPlain(dst, pip, x + W - pip.width - 2, y + 2);
-            const int sheetId = rank == 3 ? 134 : rank == 2 ? 136 : 138;
-            Image pic = cut(sheet(sheetId), PictureRect(c, suit));
-            drawPlain(dst, pic, x + 1, y + H - pic.height - 2);
-        } else {
-            drawPlain(dst, pip, x + W - pip.width - 2, y + H - pip.height - 2);
-        }
-    };
+    auto cut = [](const Image& src, Rect r) { return Cut(src, r); };
+    auto sheet = [&](int id) -> const Image& { return sheets.at(id); };
 
     // Layout: class 0 deck (4 rows of 13), class 3 deck, then strips and fronts/backs per class.
     const int gap = 4, margin = 8;

@@ -34,6 +34,13 @@ void SheetSize(int id, int* width, int* height);
 // Draws sheet 124, 126, ..., 138 (opaque; key colour round the card shapes of 124 and 126).
 Image DrawSheet(int id);
 
+enum class Look { Face, Strip, Back };
+// Composes one card from the cut pieces of `sheets` (all eight) as the game does: DrawFace,
+// DrawFaceStrip or DrawBack at (x, y). Suit 0 to 3 (hearts, diamonds, clubs, spades); rank 0 the
+// ace, 1 king, 2 queen, 3 jack, 4 ten, ... 12 two.
+void DrawCard(Image& dst, const std::map<int, Image>& sheets, int sizeClass, int suit, int rank,
+              int x, int y, Look look);
+
 // Cards as the game composes them from the cut pieces (for the contact sheet): a full deck at
 // classes 0 and 3, face strips, and the fronts and backs of every class, on table felt, at 1x.
 Image ComposeDeck(const std::map<int, Image>& sheets);

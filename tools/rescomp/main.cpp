@@ -3,7 +3,8 @@
 //   rescomp <resources dir> <output dir>
 //
 // Reads bitmaps.txt and waves.txt, renders and synthesises every resource, and writes
-// resources_data.cpp, manifest.tsv, contact-sheet.png and cards-sheet.png into the output dir.
+// resources_data.cpp, manifest.tsv, contact-sheet.png, cards-sheet.png and table-preview.png
+// into the output dir.
 // The same sources always give the same bytes.
 #include <algorithm>
 #include <climits>
@@ -16,6 +17,7 @@
 #include "cards.h"
 #include "emit.h"
 #include "lists.h"
+#include "preview.h"
 #include "render.h"
 #include "synth.h"
 
@@ -131,6 +133,8 @@ int main(int argc, char** argv) {
             return Fail("bitmaps.txt must list every card sheet (missing " + std::to_string(id) +
                         ")");
     if (!WritePng(outDir + "/cards-sheet.png", Enlarge(cards::ComposeDeck(images), 2), &error))
+        return Fail(error);
+    if (!WritePng(outDir + "/table-preview.png", Enlarge(TablePreview(images), 2), &error))
         return Fail(error);
     return 0;
 }
