@@ -1,0 +1,341 @@
+#include "progress/match.h"
+
+#include <array>
+#include <utility>
+
+#include "ai/decisions.h"
+#include "ai/roster.h"
+#include "ai/seats.h"
+#include "engine/messages.h"
+#include "progress/paths.h"
+#include "progress/save_game.h"
+
+namespace quendal {
+
+static_assert(static_cast<int>(FlowCounter::HandsPlayed) == kHandsPlayed);
+static_assert(static_cast<int>(FlowCounter::FlopsSeen) == kFlopsSeen);
+static_assert(static_cast<int>(FlowCounter::TurnsSeen) == kTurnsSeen);
+static_assert(static_cast<int>(FlowCounter::RiversSeen) == kRiversSeen);
+static_assert(static_cast<int>(FlowCounter::Showdowns) == kShowdowns);
+static_assert(static_cast<int>(FlowCounter::WonAtShowdowns) == kWonAtShowdowns);
+static_assert(static_cast<int>(FlowCounter::WonWithoutShowdown) == kWonWithoutShowdown);
+
+namespace {
+
+constexpr VenueParameters kVenues[kVenueCount] = {
+    {10, 200, 10, 500},
+    {20, 400, 20, 1000},
+    {100, 5000, 200, 10000},
+};
+
+constexpr int32_t kSoundFold = 2;
+constexpr int32_t kSoundChips = 3;
+constexpr int32_t kSoundCheck = 4;
+constexpr int32_t kSoundMatchStart = 8;
+constexpr int32_t kSoundAllIn = 9;
+
+// What every human action asks of the screen besides its own redraws: the buttons go away and
+// the flow's timer runs again.
+constexpr uint32_t kAfterHumanAction = Redraw::ButtonsOff | Redraw::RestartTimer;
+
+}  // namespace
+
+VenueParameters VenueParametersOf(int32_t venue) {
+    return kVenues[venue >= 0 && venue < kVenueCount ? venue : 0];
+}
+
+const wchar_t* VenueName(int32_t venue) {
+    switch (venue) {
+        case 0:
+            return L"Local Bar";
+        case 1:
+            return L"Card Room";
+        case 2:
+            return L"Vegas";
+        default:
+            return L"";
+    }
+}
+
+int32_t ScheduledBigBlind(int32_t venue, int32_t handNumber) {
+    const VenueParameters p = VenueParametersOf(venue);
+    int32_t blind = p.bigBlind;
+    // The blind rises before hands 7, 13, 19 ... while it is still below the cap.
+    for (int32_t hand = 6; hand < handNumber; hand += 6) {
+        if (blind < p.blindCap) blind += p.blindIncrement;
+    }
+    return blind;
+}
+
+Match::Match(SoundPlayer* player, Storage storage) : player_(player), storage_(storage) {
+    flow.state = FlowState::Idle;
+    flow.actorShown = -1;
+    started = 0;
+    ClearPanels();
+    potPile.SetLayout(8, 7);
+    for (SeatPanel& panel : panels) panel.betPile.SetLayout(4, 7);
+    if (storage_ == Storage::Files) {
+        LoadSettingsStore();
+        LoadSavedGame();
+    }
+}
+
+Match::~Match() {
+    if (storage_ == Storage::Files) {
+        SaveSettingsStore();
+        SaveSavedGame();
+    }
+}
+
+void Match::ClearPanels() {
+    for (SeatPanel& panel : panels) {
+        panel.SetActionText(std::wstring_view());
+        panel.cardsShown = 0;
+        panel.ResetResult();
+    }
+    flow.ClearMessage();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Matches
+
+uint32_t Match::StartMatch(int32_t kind) {
+    if (kind < 0 || kind > kStartNextStage) return 0;
+    active = 1;
+    started = 0;
+    if (kind == kStartTournament) {
+        gameLevel = 0;
+        tournament = 1;
+    } else if (kind == kStartNextStage) {
+        tournament = 1;
+        gameLevel = gameLevel == 0 ? 1 : 2;
+    } else {
+        gameLevel = kind;
+        tournament = 0;
+    }
+
+    const VenueParameters venue = VenueParametersOf(gameLevel);
+    table.SetBigBlind(venue.bigBlind);
+    table.SetBlindCap(venue.blindCap);
+    table.SetBlindIncrement(venue.blindIncrement);
+    table.SetStartingChips(venue.startingChips);
+    std::array<int32_t, kOpponentsPerMatch> drawn{};
+    ChooseOpponents(gameLevel, drawn);
+    for (int32_t i = 0; i < kOpponentsPerMatch; ++i) table.SetProfileIndex(i + 1, drawn[i]);
+
+    ClearPanels();
+    firstBlindsMessage = 1;
+    records.Entered[gameLevel] += 1;
+    // A tournament is entered once, when its first stage starts; its stages also count at their
+    // venues as above. MatchEnd books every stage's place under the tournament but counts a win
+    // only for the final stage, so "Percent Won" of the tournament never passes 100.
+    if (kind == kStartTournament) records.Entered[kTournamentRecord] += 1;
+
+    table.NewMatch();
+    started = 1;
+    spectating = 0;
+    potPile.Empty(true);
+    for (SeatPanel& panel : panels) panel.betPile.Empty(true);
+    counters.fill(0);
+
+    const uint32_t flags = Redraw::RepaintAll | Redraw::Pot | Redraw::AllLabels | Redraw::AllCards |
+                           Redraw::AllChips | Redraw::ButtonsOff;
+    if (tournament == 1) {
+        PlaySoundSlot(kSoundMatchStart, SoundMode::Background);
+        flow.state = FlowState::StageIntro;
+        return flags;
+    }
+    PlaySoundSlot(kSoundMatchStart, SoundMode::Wait);
+    flow.state = FlowState::HandStart;
+    return flags | Redraw::RestartTimer;
+}
+
+void Match::MatchEnd() {
+    if (active == 0) return;
+    active = 0;
+    // One more deal books the seats eliminated in the last hand.
+    table.NextHand();
+    flow.state = FlowState::Idle;
+
+    const int32_t record = tournament == 1 ? kTournamentRecord : gameLevel;
+    // Only reachable for a tournament whose entry was reset with the statistics in mid-course.
+    if (records.Entered[record] == 0) records.Entered[record] = 1;
+
+    const int32_t* finish = table.RecordWinner();
+    int32_t position = -1;
+    for (int32_t i = 0; i < kSeatCount; ++i) {
+        if (finish[i] == 0) {
+            position = i;
+            break;
+        }
+    }
+    lastPlace_ = 0;
+    if (position < 0) return;  // the human is nowhere in the finishing order: nothing to book
+    const int32_t place = kSeatCount - position;
+    lastPlace_ = place;
+    records.Placement[record] = NextAveragePlacement(records.Placement[record], place);
+    if (place == 1 && (tournament == 0 || gameLevel == 2)) records.Won[record] += 1;
+}
+
+bool Match::StageWon() const {
+    return tournament == 1 && gameLevel != 2 && flow.order[0] == 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The human's actions
+
+bool Match::HumanToAct() const {
+    return flow.state == FlowState::Betting && table.currentSeat == 0 && !table.seats[0].folded &&
+           table.seats[0].chips > 0;
+}
+
+uint32_t Match::HumanFold() {
+    if (!HumanToAct()) return 0;
+    SeatPanel& panel = panels[0];
+    flow.SetMessage(FoldMessage(NameOfSeat(0), true));
+    panel.SetActionText(kPanelFold);
+    PlaySoundSlot(kSoundFold, SoundMode::Wait);
+    table.ApplyAction(Action{FoldAction, 0});
+    potPile.amount += panel.betPile.amount;
+    panel.betPile.Empty(true);
+    return Redraw::Message | Redraw::SeatCards | Redraw::SeatLabel | Redraw::SeatChips |
+           Redraw::Pot | kAfterHumanAction;
+}
+
+uint32_t Match::HumanCheckOrCall() {
+    if (!HumanToAct()) return 0;
+    SeatPanel& panel = panels[0];
+    const int32_t amount = table.AmountToCall();
+    if (table.CanCheck()) {
+        flow.SetMessage(CheckMessage(NameOfSeat(0), true));
+        panel.SetActionText(kPanelCheck);
+        PlaySoundSlot(kSoundCheck, SoundMode::Wait);
+    } else if (table.CanCall()) {
+        flow.SetMessage(CallMessage(NameOfSeat(0), true, amount));
+        panel.SetActionText(CallActionText(amount));
+        PlaySoundSlot(kSoundChips, SoundMode::Wait);
+    } else {
+        return 0;  // the call would take the whole stack: only fold and all in are offered
+    }
+    const Action action{CallAction, table.CanCheck() ? 0 : amount};
+    panel.betPile.amount += action.amount;
+    table.ApplyAction(action);
+    return Redraw::Message | Redraw::SeatLabel | Redraw::SeatChips | Redraw::Pot |
+           kAfterHumanAction;
+}
+
+uint32_t Match::HumanBetOrRaise(int32_t amount) {
+    if (!HumanToAct() || !table.CanRaise()) return 0;
+    if (amount < table.MinimumRaise() || amount > table.seats[0].chips) return 0;
+    SeatPanel& panel = panels[0];
+    if (table.CanCheck()) {
+        panel.SetActionText(BetActionText(amount));
+        flow.SetMessage(BetMessage(NameOfSeat(0), true, amount));
+    } else {
+        const int32_t toCall = table.AmountToCall();
+        panel.SetActionText(RaiseActionText(amount, toCall));
+        flow.SetMessage(RaiseMessage(NameOfSeat(0), true, amount, toCall));
+    }
+    PlaySoundSlot(kSoundChips, SoundMode::Wait);
+    panel.betPile.amount += amount;
+    table.ApplyAction(Action{RaiseAction, amount});
+    return Redraw::Message | Redraw::SeatLabel | Redraw::SeatChips | Redraw::Pot |
+           kAfterHumanAction;
+}
+
+uint32_t Match::HumanAllIn() {
+    if (!HumanToAct() || !table.CanGoAllIn()) return 0;
+    SeatPanel& panel = panels[0];
+    flow.SetMessage(AllInMessage(NameOfSeat(0), true));
+    panel.SetActionText(kPanelAllIn);
+    PlaySoundSlot(kSoundChips, SoundMode::Wait);
+    // Heard once the screen shows the all-in (the screen flushes after drawing).
+    PlaySoundSlot(kSoundAllIn, SoundMode::Deferred);
+    panel.betPile.amount += table.seats[0].chips;
+    table.GoAllIn();
+    return Redraw::Message | Redraw::SeatLabel | Redraw::SeatChips | Redraw::Pot |
+           kAfterHumanAction;
+}
+
+uint32_t Match::PressDeal() {
+    if (flow.state != FlowState::AwaitDeal) return 0;
+    flow.state = FlowState::DealPressed;
+    return kAfterHumanAction;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sound
+
+void Match::PlaySoundSlot(int32_t event, int32_t mode) {
+    sounds.Play(event, mode, gameLevel, soundOn, player_);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Persistence
+
+StoredSettings Match::Settings() const {
+    StoredSettings s;
+    s.gameSpeed = gameSpeed;
+    s.soundOn = soundOn;
+    s.gameLevel = gameLevel;
+    s.tournament = tournament;
+    s.records = records;
+    s.active = active;
+    return s;
+}
+
+void Match::ApplySettings(const StoredSettings& s) {
+    gameSpeed = s.gameSpeed;
+    soundOn = s.soundOn;
+    gameLevel = s.gameLevel;
+    tournament = s.tournament;
+    records = s.records;
+    active = s.active;
+}
+
+void Match::LoadSettingsStore() {
+    StoredSettings s = Settings();
+    LoadSettings(s);
+    ApplySettings(s);
+}
+
+bool Match::SaveSettingsStore() const {
+    return SaveSettings(Settings());
+}
+
+std::filesystem::path Match::SaveFilePath() {
+    return ProgramFilePath("Quendal.sav");
+}
+
+bool Match::LoadSavedGame() {
+    const std::filesystem::path path = SaveFilePath();
+    if (path.empty()) return false;
+    return LoadGame(*this, path);
+}
+
+bool Match::SaveSavedGame() const {
+    const std::filesystem::path path = SaveFilePath();
+    if (path.empty()) return false;
+    return SaveGame(*this, path);
+}
+
+// ---------------------------------------------------------------------------------------------
+// What the hand flow asks of the match
+
+bool Match::DecideForOpponent(Table& target, Action& action) {
+    return ChooseAction(SeatProfile(target, target.currentSeat), target, action);
+}
+
+std::wstring_view Match::NameOfSeat(int32_t seat) const {
+    return SeatName(table, seat);
+}
+
+void Match::Count(FlowCounter counter) {
+    counters[static_cast<size_t>(counter)] += 1;
+}
+
+bool Match::TakeFirstBlindsMessage() {
+    return std::exchange(firstBlindsMessage, 0) != 0;
+}
+
+}  // namespace quendal

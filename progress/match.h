@@ -1,0 +1,126 @@
+// The game object: the table, the hand flow, the seat panels, the options, the counters and the
+// per-venue records, with the sound table. It starts matches at a venue or tournament stages,
+// books their results, and applies the human's actions with the same bookkeeping the hand flow
+// uses for the opponents. On construction it reads the settings store and then the saved game;
+// on destruction it writes both.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+#include "engine/hand_flow.h"
+#include "engine/seat_panel.h"
+#include "engine/table.h"
+#include "progress/settings_store.h"
+#include "progress/sound.h"
+#include "progress/statistics.h"
+
+namespace quendal {
+
+// Venues by number; 3 indexes the tournament's record.
+inline constexpr int32_t kVenueCount = 3;
+
+struct VenueParameters {
+    int32_t bigBlind;
+    int32_t blindCap;
+    int32_t blindIncrement;
+    int32_t startingChips;
+};
+// The parameters of venue 0 to 2 (any other number gives venue 0's).
+VenueParameters VenueParametersOf(int32_t venue);
+// "Local Bar", "Card Room", "Vegas"; "" for any other number.
+const wchar_t* VenueName(int32_t venue);
+
+// The big blind of a hand of a match at the venue, by the blind schedule.
+int32_t ScheduledBigBlind(int32_t venue, int32_t handNumber);
+
+// Start kinds: 0 to 2 a single game at that venue, 3 a tournament from stage 1, 4 the next stage.
+inline constexpr int32_t kStartTournament = 3;
+inline constexpr int32_t kStartNextStage = 4;
+
+class Match : public HandFlowHost {
+  public:
+    // Files: the settings store and "Quendal.sav" are read now and written at destruction.
+    // NoFiles: neither is touched (a simulation or a test that must not see the player's game).
+    enum class Storage { Files, NoFiles };
+
+    explicit Match(SoundPlayer* player = nullptr, Storage storage = Storage::Files);
+    ~Match() override;
+    Match(const Match&) = delete;
+    Match& operator=(const Match&) = delete;
+
+    // ---- The game (saved with it) ----
+    Table table;
+    SoundSlots sounds;  // not saved
+    SeatPanels panels;
+    ChipPile potPile;
+    int32_t gameSpeed = 1;  // 0 to 3
+    int32_t soundOn = 0;
+    HandFlow flow{table, panels, potPile, *this};
+    GameCounters counters{};
+    int32_t spectating = 0;  // the elimination question was asked; the match goes on without us
+    int32_t firstBlindsMessage = 0;
+    int32_t started = 0;
+    VenueRecords records;
+    int32_t gameLevel = 0;  // venue of the match or stage, 0 to 2
+    int32_t tournament = 0;
+    int32_t active = 0;  // a match is in progress
+
+    // ---- Matches ----
+    // Sets up a match of the kind (0 to 4) and answers the redraw flags for the table screen;
+    // a kind outside 0 to 4 changes nothing and answers 0.
+    uint32_t StartMatch(int32_t kind);
+    // Books the finished match into the records; does nothing unless a match is active.
+    void MatchEnd() override;
+    // The human won the last hand of a tournament stage before the final one.
+    bool StageWon() const;
+    // The human's place in the match last booked by MatchEnd (1 to 6), 0 before any.
+    int32_t LastPlace() const { return lastPlace_; }
+
+    // One tick of the step timer.
+    uint32_t Step() { return flow.Step(); }
+
+    // ---- The human's actions (seat 0), as the table screen's buttons apply them ----
+    // Each one answers the redraw flags to apply (ButtonsOff and RestartTimer included), or 0
+    // when the action is not open to the human now (nothing changes then).
+    bool HumanToAct() const;
+    uint32_t HumanFold();
+    // Checks when nothing is owed, else calls (when the call leaves chips behind).
+    uint32_t HumanCheckOrCall();
+    // A bet (when nothing is owed) or raise putting in `amount` chips: MinimumRaise to the stack.
+    uint32_t HumanBetOrRaise(int32_t amount);
+    uint32_t HumanAllIn();
+    // Deal pressed between hands: the next step sets up the next hand.
+    uint32_t PressDeal();
+
+    // Sound event 0 to 15 in mode wait, background or deferred; 16 plays the deferred sound.
+    void PlaySoundSlot(int32_t event, int32_t mode) override;
+    void SetSoundPlayer(SoundPlayer* player) { player_ = player; }
+
+    // ---- Persistence ----
+    StoredSettings Settings() const;
+    void ApplySettings(const StoredSettings& settings);
+    // The settings store and "Quendal.sav" in the usual folders (or the data-dir override).
+    void LoadSettingsStore();
+    bool SaveSettingsStore() const;
+    bool LoadSavedGame();
+    bool SaveSavedGame() const;
+    static std::filesystem::path SaveFilePath();
+
+    // ---- HandFlowHost ----
+    bool DecideForOpponent(Table& table, Action& action) override;
+    std::wstring_view NameOfSeat(int32_t seat) const override;
+    void Count(FlowCounter counter) override;
+    bool Spectating() const override { return spectating != 0; }
+    bool TakeFirstBlindsMessage() override;
+
+  private:
+    void ClearPanels();
+    uint32_t AfterHumanAction(uint32_t flags);
+
+    SoundPlayer* player_;
+    Storage storage_;
+    int32_t lastPlace_ = 0;
+};
+
+}  // namespace quendal

@@ -1,0 +1,365 @@
+#include "progress/save_game.h"
+
+#include <string>
+
+#include "ai/roster.h"
+#include "progress/game_file.h"
+#include "progress/match.h"
+
+namespace quendal {
+
+namespace {
+
+constexpr int32_t kVersion = 1;
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+class Writer {
+  public:
+    explicit Writer(GameFile& file) : file_(file) {}
+    bool ok = true;
+
+    void Int(int32_t value) { file_.WriteInt32(value, &ok); }
+    void Float(float value) { file_.WriteFloat(value, &ok); }
+    // An absent text is written as the empty text.
+    void Text(const PanelText& text) { file_.WriteText(text ? *text : std::wstring(), &ok); }
+    void Text(const std::wstring& text) { file_.WriteText(text, &ok); }
+
+    void CardRecord(const Card& card) {
+        Int(card.suit);
+        Int(card.rank);
+        Int(card.faceUp);
+    }
+    void Cards(const Deck& deck) {
+        Int(deck.count);
+        for (int32_t i = 0; i < deck.count && i < kDeckSize; ++i) CardRecord(deck.cards[i]);
+    }
+    void Pile(const ChipPile& pile) {
+        Int(pile.amount);
+        Int(pile.layoutColumns);
+        Int(pile.layoutHeight);
+        for (int k = 0; k < ChipPile::kColumns; ++k) {
+            Int(pile.columnCounts[k]);
+            for (int e = 0; e < ChipPile::kEntriesPerColumn; ++e) Int(pile.columnEntries[k][e]);
+        }
+    }
+
+  private:
+    GameFile& file_;
+};
+
+void WriteTable(Writer& w, const Table& t) {
+    for (const Seat& seat : t.seats) {
+        w.CardRecord(seat.holeCards[0]);
+        w.CardRecord(seat.holeCards[1]);
+        w.Int(seat.committed);
+        w.Int(seat.chips);
+        w.Int(seat.folded);
+        w.Int(seat.out);
+        w.Int(seat.reserved);
+        w.Int(seat.actionCount);
+        for (int32_t a = 0; a < seat.actionCount && a < kActionsPerStreet; ++a) {
+            w.Int(seat.actions[a].kind);
+            w.Int(seat.actions[a].amount);
+        }
+        w.Int(seat.profileIndex);
+    }
+    w.Int(t.button);
+    w.Int(t.potTotal);
+    for (int32_t j = 0; j < kPotBands; ++j) {
+        w.Int(t.potAmounts[j]);
+        w.Int(t.potLevels[j]);
+    }
+    w.Int(t.potCount);
+    w.Int(t.street);
+    w.Int(t.currentSeat);
+    w.Int(t.bigBlind);
+    w.Int(t.blindCap);
+    w.Int(t.blindIncrement);
+    w.Int(t.handNumber);
+    w.Int(t.betUnit);
+    w.Int(t.startingChips);
+    for (int32_t seat : t.finishOrder) w.Int(seat);
+    w.Int(t.finishCount);
+    w.Cards(t.deck);
+    w.Cards(t.board);
+}
+
+void WriteState(Writer& w, const Match& m) {
+    const HandFlowFields& f = m.flow.Fields();
+    w.Int(m.gameSpeed);
+    w.Int(m.soundOn);
+    w.Int(f.counter);
+    w.Int(f.cursor);
+    w.Int(f.playersAtStart);
+    w.Int(f.actorShown);
+    w.Int(f.topCount);
+    w.Int(f.spare);
+    w.Int(f.orbitMarker);
+    for (int i = 0; i < kSeatCount; ++i) {
+        const HandValue& v = f.handValues[i];
+        w.Int(v.category);
+        for (int32_t value : v.values) w.Int(value);
+        w.Int(v.pairCount);
+        w.Int(f.order[i]);
+        w.Int(f.winnings[i]);
+    }
+    w.Int(f.winnerStack);
+    for (int32_t value : m.counters) w.Int(value);
+    w.Int(m.spectating);
+    w.Int(m.firstBlindsMessage);
+    w.Int(m.started);
+    for (int r = 0; r < kRecordCount; ++r) {
+        w.Int(m.records.Entered[r]);
+        w.Int(m.records.Won[r]);
+        w.Float(m.records.Placement[r]);
+    }
+    w.Int(m.gameLevel);
+    w.Int(m.tournament);
+    w.Int(m.active);
+    w.Int(f.state);
+}
+
+void WritePanel(Writer& w, const SeatPanel& p) {
+    w.Int(p.revealCards);
+    w.Int(p.isWinner);
+    w.Int(p.resultShown);
+    w.Text(p.handText);
+    w.Text(p.amountText);
+    w.Int(p.cardsShown);
+    w.Pile(p.betPile);
+    w.Text(p.actionText);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading: every value read checks its range; the first failure stops all further reading.
+
+class Reader {
+  public:
+    explicit Reader(GameFile& file) : file_(file) {}
+    bool ok = true;
+
+    int32_t Int() {
+        int32_t value = 0;
+        file_.ReadInt32(value, &ok);
+        return value;
+    }
+    int32_t Int(int32_t lo, int32_t hi) {
+        const int32_t value = Int();
+        if (value < lo || value > hi) ok = false;
+        return ok ? value : lo;
+    }
+    float Float() {
+        float value = 0.0f;
+        file_.ReadFloat(value, &ok);
+        return value;
+    }
+    // The empty text reads back as no text, as the panels keep it.
+    PanelText Text() {
+        std::wstring text;
+        if (!file_.ReadText(text, &ok) || text.empty()) return std::nullopt;
+        return text;
+    }
+    std::wstring PlainText() {
+        std::wstring text;
+        file_.ReadText(text, &ok);
+        return text;
+    }
+    int32_t Seat() { return Int(-1, kSeatCount - 1); }
+
+    void CardRecord(Card& card) {
+        card.suit = Int(0, kSuitCount - 1);
+        card.rank = Int(0, kRankCount - 1);
+        card.faceUp = Int();
+    }
+    void Cards(Deck& deck, int32_t maxCount) {
+        const int32_t count = Int(0, maxCount);
+        deck.count = 0;
+        for (int32_t i = 0; i < count && ok; ++i) {
+            CardRecord(deck.cards[i]);
+            deck.count = i + 1;
+        }
+    }
+    void Pile(ChipPile& pile) {
+        pile.amount = Int();
+        pile.layoutColumns = Int();
+        pile.layoutHeight = Int();
+        for (int k = 0; k < ChipPile::kColumns; ++k) {
+            pile.columnCounts[k] = Int(0, ChipPile::kEntriesPerColumn);
+            for (int e = 0; e < ChipPile::kEntriesPerColumn; ++e) pile.columnEntries[k][e] = Int();
+        }
+    }
+
+  private:
+    GameFile& file_;
+};
+
+// What a load takes over in one go once everything was read.
+struct Staged {
+    Table table;
+    HandFlowFields flow;
+    SeatPanels panels;
+    ChipPile potPile;
+    int32_t gameSpeed = 1;
+    int32_t soundOn = 0;
+    GameCounters counters{};
+    int32_t spectating = 0;
+    int32_t firstBlindsMessage = 0;
+    int32_t started = 0;
+    VenueRecords records;
+    int32_t gameLevel = 0;
+    int32_t tournament = 0;
+    int32_t active = 0;
+};
+
+void ReadTable(Reader& r, Table& t) {
+    for (Seat& seat : t.seats) {
+        r.CardRecord(seat.holeCards[0]);
+        r.CardRecord(seat.holeCards[1]);
+        seat.committed = r.Int();
+        seat.chips = r.Int();
+        seat.folded = r.Int(0, 1);
+        seat.out = r.Int(0, 1);
+        seat.reserved = r.Int();
+        seat.actionCount = r.Int(0, kActionsPerStreet);
+        for (int32_t a = 0; a < seat.actionCount && r.ok; ++a) {
+            seat.actions[a].kind = r.Int(FoldAction, RaiseAction);
+            seat.actions[a].amount = r.Int();
+        }
+        seat.profileIndex = r.Int(0, kRosterSize - 1);
+    }
+    t.button = r.Seat();
+    t.potTotal = r.Int();
+    for (int32_t j = 0; j < kPotBands; ++j) {
+        t.potAmounts[j] = r.Int();
+        t.potLevels[j] = r.Int();
+    }
+    t.potCount = r.Int(0, kPotBands);
+    t.street = r.Int(0, 3);
+    t.currentSeat = r.Seat();
+    t.bigBlind = r.Int();
+    t.blindCap = r.Int();
+    t.blindIncrement = r.Int();
+    t.handNumber = r.Int();
+    t.betUnit = r.Int();
+    t.startingChips = r.Int();
+    for (int32_t& seat : t.finishOrder) seat = r.Seat();
+    t.finishCount = r.Int(0, kSeatCount);
+    r.Cards(t.deck, kDeckSize);
+    // The board never holds more than the five community cards.
+    r.Cards(t.board, 5);
+}
+
+void ReadState(Reader& r, Staged& s) {
+    HandFlowFields& f = s.flow;
+    s.gameSpeed = r.Int(0, 3);
+    s.soundOn = r.Int(0, 1);
+    f.counter = r.Int();
+    f.cursor = r.Seat();
+    f.playersAtStart = r.Int(0, kSeatCount);
+    f.actorShown = r.Seat();
+    f.topCount = r.Int(0, kSeatCount);
+    f.spare = r.Int();
+    f.orbitMarker = r.Int();
+    for (int i = 0; i < kSeatCount; ++i) {
+        HandValue& v = f.handValues[i];
+        v.category = r.Int(StraightFlush, HighCard);
+        for (int32_t& value : v.values) value = r.Int(0, kRankCount - 1);
+        v.pairCount = r.Int(0, 2);
+        f.order[i] = r.Seat();
+        f.winnings[i] = r.Int();
+    }
+    f.winnerStack = r.Int();
+    for (int32_t& value : s.counters) value = r.Int();
+    s.spectating = r.Int(0, 1);
+    s.firstBlindsMessage = r.Int(0, 1);
+    s.started = r.Int(0, 1);
+    // The records take any value: the settings store can hand the match negative counts or
+    // placements, and a game saved with them must load again. Their display copes with them.
+    for (int i = 0; i < kRecordCount; ++i) {
+        s.records.Entered[i] = r.Int();
+        s.records.Won[i] = r.Int();
+        s.records.Placement[i] = r.Float();
+    }
+    s.gameLevel = r.Int(0, kVenueCount - 1);
+    s.tournament = r.Int(0, 1);
+    s.active = r.Int(0, 1);
+    f.state = r.Int();
+    if (!IsFlowState(f.state)) r.ok = false;
+}
+
+void ReadPanel(Reader& r, SeatPanel& p) {
+    p.revealCards = r.Int(0, 1);
+    p.isWinner = r.Int(0, 1);
+    p.resultShown = r.Int(0, 1);
+    p.handText = r.Text();
+    p.amountText = r.Text();
+    p.cardsShown = r.Int(0, 2);
+    r.Pile(p.betPile);
+    p.actionText = r.Text();
+}
+
+}  // namespace
+
+bool SaveGame(const Match& match, const std::filesystem::path& path) {
+    GameFile file;
+    if (!file.OpenWrite(path)) return false;
+    Writer w(file);
+    w.Int(kVersion);
+    WriteTable(w, match.table);
+    WriteState(w, match);
+    w.Text(match.flow.message);
+    for (const SeatPanel& panel : match.panels) WritePanel(w, panel);
+    w.Pile(match.potPile);
+    if (!w.ok) {
+        file.Discard();
+        return false;
+    }
+    return file.Close();
+}
+
+bool LoadGame(Match& match, const std::filesystem::path& path) {
+    GameFile file;
+    if (!file.OpenRead(path)) return false;
+
+    // The copies start from the match as it is, so that what the file does not hold (the
+    // recorded actions beyond each seat's count, the seat announced last) stays as it was.
+    Staged s;
+    s.table = match.table;
+    s.flow = match.flow.Fields();
+    s.panels = match.panels;
+    s.potPile = match.potPile;
+
+    Reader r(file);
+    r.Int();  // the version: always 1 when we write it, and not examined
+    ReadTable(r, s.table);
+    ReadState(r, s);
+    const std::wstring message = r.PlainText();
+    for (SeatPanel& panel : s.panels) ReadPanel(r, panel);
+    r.Pile(s.potPile);
+    file.Close();
+
+    if (!r.ok) {
+        match.active = 0;
+        return false;
+    }
+    match.table = s.table;
+    s.flow.message = message;
+    match.flow.Fields() = s.flow;
+    match.panels = s.panels;
+    match.potPile = s.potPile;
+    match.gameSpeed = s.gameSpeed;
+    match.soundOn = s.soundOn;
+    match.counters = s.counters;
+    match.spectating = s.spectating;
+    match.firstBlindsMessage = s.firstBlindsMessage;
+    match.started = s.started;
+    match.records = s.records;
+    match.gameLevel = s.gameLevel;
+    match.tournament = s.tournament;
+    match.active = s.active;
+    return true;
+}
+
+}  // namespace quendal
