@@ -1,6 +1,9 @@
 #include "platform/sdl_audio.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
+#include <cstring>
 
 namespace quendal::platform {
 namespace {
@@ -8,6 +11,23 @@ namespace {
 // How long the device stays open after the last sound: long enough that the sounds of a hand
 // don't reopen it every time, short enough that a game waiting for the player idles silently.
 constexpr uint64_t kKeepOpenMs = 3000;
+
+void QuietAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA writes its complaints about a machine without a sound card straight to stderr. Having no
+// device is not an error here, so its library (already loaded by SDL) is asked to keep quiet.
+void QuietenAlsa() {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (!driver || std::strcmp(driver, "alsa") != 0) return;
+    void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
+    if (!lib) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler"))) {
+        set(QuietAlsaMessage);
+    }
+    dlclose(lib);
+}
 
 }  // namespace
 
@@ -23,6 +43,7 @@ bool SdlAudio::Open() {
         triedOpen_ = true;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
         subsystem_ = true;
+        QuietenAlsa();
     }
     SDL_AudioSpec want{};
     want.freq = 44100;

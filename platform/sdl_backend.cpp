@@ -145,12 +145,14 @@ inline uint32_t SwapRedBlue(uint32_t c) {
 
 }  // namespace
 
-SdlBackend::SdlBackend(const Config& config)
-    : config_(config), audio_([this] { return Now(); }) {
+SdlBackend::SdlBackend(const Config& config) : config_(config), audio_([this] { return Now(); }) {
     // We handle the close signals ourselves (as WM_CLOSE), and keep the desktop's compositor.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_APP_NAME, "Quendal");
+    // The window's pixels go straight to the window system (shared memory on X11): an OpenGL
+    // renderer would cost tens of megabytes and start-up time for a 240 x 320 picture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) {
         userEvent_ = SDL_RegisterEvents(1);
         if (userEvent_ == uint32_t(-1)) userEvent_ = 0;
@@ -275,8 +277,8 @@ void SdlBackend::SetIcon() {
     if (e->kind == ResourceKind::Bitmap) {
         for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 0xFF;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
-        rgba.data(), e->width, e->height, 32, e->width * 4, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), e->width, e->height, 32,
+                                                        e->width * 4, SDL_PIXELFORMAT_ABGR8888);
     if (s) {
         SDL_SetWindowIcon(window_, s);
         SDL_FreeSurface(s);
@@ -507,8 +509,9 @@ void SdlBackend::ShowMessageBox(std::wstring_view caption, std::wstring_view tex
     }
 }
 
-std::unique_ptr<SdlBackend> CreateSdlBackend(const PlatformOptions& options) {
+std::unique_ptr<SdlBackend> CreateSdlBackend(const PlatformOptions& options, int iconResource) {
     SdlBackend::Config config;
+    config.iconResource = iconResource;
     if (options.screen.width > 0 && options.screen.height > 0) config.screen = options.screen;
     config.scale = options.scale;
     return std::make_unique<SdlBackend>(config);

@@ -94,6 +94,6 @@ class SdlBackend : public Backend {
 };
 
 // The SDL2 backend for these options.
-std::unique_ptr<SdlBackend> CreateSdlBackend(const PlatformOptions& options);
+std::unique_ptr<SdlBackend> CreateSdlBackend(const PlatformOptions& options, int iconResource = 0);
 
 }  // namespace quendal::platform

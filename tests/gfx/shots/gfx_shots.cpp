@@ -1,0 +1,226 @@
+// A test screen of the graphics toolkit drawn headless with the program's own pictures and
+// written as PNG screenshots, for a person to look at:
+//   gfx-shots OUTPUT_DIRECTORY
+// table.png     the table picture with the action and menu rows in every state and the captions
+// panels.png    the options and bet picker panels with focused, selected, disabled, normal looks
+// cards.png     all 52 cards at class 0 and at class 3 over the table, faces, strips and backs
+// popup-*.png   a roll-down panel half unrolled, opened, with the focus moved, and erased again
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "gfx/bitmap.h"
+#include "gfx/card_images.h"
+#include "gfx/number_display.h"
+#include "gfx/popup.h"
+#include "gfx/sprite_button.h"
+#include "gfx/text.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "platform/png_writer.h"
+#include "resources/resources.h"
+
+namespace {
+
+using namespace quendal;
+using platform::DrawContext;
+
+// The new-game question: panel 181 with Yes (182) and No (183).
+class QuestionPopup : public ButtonPopup {
+  public:
+    int32_t BitmapId() const override { return 181; }
+    platform::Colour KeyColor() const override { return kPanelKey; }
+    bool CreateButtons(ButtonGroup& group) override {
+        group.AddButton(182, X() + 0, Y() + 114, 182, 0, 0, 0);
+        group.AddButton(183, X() + 73, Y() + 114, 183, 0, 0, 0);
+        return true;
+    }
+};
+
+struct Scene {
+    Bitmap table;
+    ButtonGroup actions;
+    ButtonGroup menu;
+    std::unique_ptr<SpriteButton> blinds;
+    std::unique_ptr<SpriteButton> pot;
+    CardImageSet large{0};
+    CardImageSet small{3};
+    std::unique_ptr<Popup> child;
+
+    bool Init() {
+        if (!table.LoadFromResource(112) || !large.Load() || !small.Load()) return false;
+        for (SpriteButton* b : {actions.AddButton(1, 3, 300, 146, 145, 145, 0, L"Deal"),
+                                actions.AddButton(2, 50, 300, 148, 147, 147, 0, L"Call $20"),
+                                actions.AddButton(3, 145, 300, 146, 145, 145, 0, L"Raise"),
+                                actions.AddButton(4, 192, 300, 146, 145, 145, 0, L"All In"),
+                                menu.AddButton(5, 3, 284, 146, 145, 145, 0, L"Menu"),
+                                menu.AddButton(6, 192, 284, 146, 145, 145, 0, L"Stats")}) {
+            b->SetTransparent(kTableKey);
+        }
+        actions.FocusButton(1, nullptr, nullptr, 0, 0);  // Focused
+        actions.EnableButton(3, false);                  // Disabled; 2 stays Normal
+        actions.Find(4)->SetState(ButtonState::Hidden, nullptr);
+        blinds = std::make_unique<SpriteButton>(7, 50, 284, 149, 149, 149, 0, L"Blinds: $10 - $20");
+        pot = std::make_unique<SpriteButton>(8, 50, 264, 149, 149, 149, 0, L"Pot: $120");
+        pot->SetBold(true);
+        for (SpriteButton* b : {blinds.get(), pot.get()}) b->SetTransparent(kTableKey);
+        return true;
+    }
+
+    void PaintTable(DrawContext& dc, bool recapture) {
+        table.Draw(dc, 0, 0);
+        actions.PaintAll(dc);
+        menu.PaintAll(dc);
+        blinds->Paint(dc, recapture);
+        pot->Paint(dc, recapture);
+        // A board of five with the human's two cards and two opponents' hands.
+        const Card board[5] = {{3, 1, 1}, {0, 12, 1}, {1, 4, 1}, {2, 0, 1}, {0, 2, 1}};
+        for (int i = 0; i < 5; ++i) large.DrawFace(dc, 42 + i * 32, 130, board[i]);
+        large.DrawFaceStrip(dc, 90, 215, Card{1, 3, 1});
+        large.DrawFace(dc, 110, 215, Card{2, 9, 1});
+        small.DrawBack(dc, 30, 95);
+        small.DrawBack(dc, 42, 95);
+        small.DrawFaceStrip(dc, 180, 95, Card{3, 0, 1});
+        small.DrawFace(dc, 192, 95, Card{0, 0, 1});
+    }
+};
+
+bool Shot(platform::Window& window, const std::string& path) {
+    if (!platform::WritePng(window.Framebuffer(), path)) {
+        std::fprintf(stderr, "gfx-shots: cannot write %s\n", path.c_str());
+        return false;
+    }
+    std::printf("%s\n", path.c_str());
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: gfx-shots OUTPUT_DIRECTORY\n");
+        return 1;
+    }
+    const std::string dir = std::string(argv[1]) + "/";
+    RegisterQuendalResources();
+    if (!CreateLabelFonts()) {
+        std::fprintf(stderr, "gfx-shots: no label fonts\n");
+        return 1;
+    }
+    auto backendOwner = std::make_unique<platform::HeadlessBackend>();
+    platform::HeadlessBackend* backend = backendOwner.get();
+    platform::Platform plat(std::move(backendOwner));
+
+    Scene scene;
+    if (!scene.Init()) {
+        std::fprintf(stderr, "gfx-shots: resources missing\n");
+        return 1;
+    }
+    bool recapture = true;
+    platform::WindowConfig config;
+    config.title = L"gfx shots";
+    platform::Window* window = plat.CreateMainWindow(
+        config,
+        [&](platform::Window& w, uint32_t m, platform::WParam wp,
+            platform::LParam lp) -> platform::LResult {
+            if (m == platform::WM_PAINT) {
+                DrawContext dc = w.BeginPaint();
+                scene.PaintTable(dc, recapture);
+                recapture = false;
+                if (scene.child) scene.child->Paint(dc);
+                w.EndPaint(dc);
+                return 0;
+            }
+            if (scene.child) {
+                platform::LResult result = 0;
+                const ScreenCode code = scene.child->HandleMessage(w, m, wp, lp, result);
+                if (code > 0) {
+                    scene.child.reset();
+                    return 0;
+                }
+                if (code == 0) return result;
+            }
+            if (m == platform::WM_TIMER) w.KillTimer(uint32_t(wp));
+            return platform::DefWindowProc(w, m, wp, lp);
+        });
+    if (!window) return 1;
+    bool ok = Shot(*window, dir + "table.png");
+
+    // The panels' buttons in every state over their panel pictures.
+    {
+        DrawContext dc = window->GetDC();
+        scene.table.Draw(dc, 0, 0);
+        Bitmap options, picker;
+        options.LoadFromResource(187);
+        picker.LoadFromResource(223);
+        options.DrawTransparent(dc, 45, 2, kPanelKey);
+        ButtonGroup choices;
+        choices.AddButton(188, 45 + 23, 2 + 51, 188, 0, 0, 189)
+            ->SetState(ButtonState::Selected, nullptr);
+        choices.AddButton(190, 45 + 89, 2 + 51, 190, 0, 0, 191);  // Normal: the panel shows
+        choices.AddButton(192, 45 + 26, 2 + 111, 192, 0, 0, 193);
+        choices.AddButton(194, 45 + 51, 2 + 111, 194, 0, 0, 195)
+            ->SetState(ButtonState::Selected, nullptr);
+        choices.AddButton(196, 45 + 76, 2 + 111, 196, 0, 0, 197)
+            ->SetState(ButtonState::Focused, nullptr);
+        choices.AddButton(198, 45 + 101, 2 + 111, 198, 0, 0, 199);
+        choices.AddButton(200, 45 + 0, 2 + 144, 200, 0, 0, 0)
+            ->SetState(ButtonState::Focused, nullptr);
+        choices.PaintAll(dc);
+        picker.DrawTransparent(dc, 45, 170, kPanelKey);
+        ButtonGroup steps;
+        steps.AddButton(215, 45 + 3, 170 + 48, 215, 214, 0, 215)->SetEnabled(false);
+        steps.AddButton(217, 45 + 40, 170 + 48, 217, 216, 0, 217)->SetEnabled(false);
+        steps.AddButton(219, 45 + 75, 170 + 48, 219, 218, 0, 219);
+        steps.AddButton(221, 45 + 110, 170 + 48, 221, 220, 0, 221)
+            ->SetState(ButtonState::Focused, nullptr);
+        steps.AddButton(222, 45 + 0, 170 + 96, 222, 0, 0, 0);
+        steps.PaintAll(dc);
+        NumberDisplay amount(&picker, 45, 170);
+        amount.Show(dc, 1250);
+        window->ReleaseDC(dc);
+        ok = Shot(*window, dir + "panels.png") && ok;
+    }
+
+    // Every card at both sizes: faces in rows by suit, each row's cards overlapping as strips.
+    {
+        DrawContext dc = window->GetDC();
+        scene.table.Draw(dc, 0, 0);
+        for (int suit = 0; suit < 4; ++suit) {
+            for (int rank = 0; rank < 13; ++rank) {
+                const Card card{suit, rank, 1};
+                const int x = 4 + rank * 17, y = 4 + suit * 46;
+                if (rank < 12) {
+                    scene.large.DrawFaceStrip(dc, x, y, card);
+                } else {
+                    scene.large.DrawFace(dc, x, y, card);
+                }
+                scene.small.DrawFace(dc, 4 + rank * 18, 192 + suit * 28, card);
+            }
+        }
+        window->ReleaseDC(dc);
+        ok = Shot(*window, dir + "cards.png") && ok;
+    }
+
+    // The roll-down panel over the table screen.
+    window->Invalidate();
+    window->Update();
+    scene.child = std::make_unique<QuestionPopup>();
+    if (!scene.child->Create(*window)) return 1;
+    std::string error;
+    const std::string script = "wait 30\nshot " + dir + "popup-half.png\n" + "wait 100\nshot " +
+                               dir + "popup-open.png\n" + "key 39\nshot " + dir +
+                               "popup-focus-moved.png\n" + "key 13\nshot " + dir +
+                               "popup-erased.png\n";
+    if (!backend->AddScript(script, error)) {
+        std::fprintf(stderr, "gfx-shots: %s\n", error.c_str());
+        return 1;
+    }
+    const int code = plat.RunMessageLoop(nullptr);
+    for (const char* name :
+         {"popup-half.png", "popup-open.png", "popup-focus-moved.png", "popup-erased.png"}) {
+        std::printf("%s%s\n", dir.c_str(), name);
+    }
+    DeleteLabelFonts();
+    return ok && code == 0 ? 0 : 1;
+}
