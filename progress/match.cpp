@@ -185,8 +185,9 @@ bool Match::StageWon() const {
 // The human's actions
 
 bool Match::HumanToAct() const {
+    // The human's blinds are posted by the flow, never by a button.
     return flow.state == FlowState::Betting && table.currentSeat == 0 && !table.seats[0].folded &&
-           table.seats[0].chips > 0;
+           table.seats[0].chips > 0 && !table.SmallBlindDue() && !table.BigBlindDue();
 }
 
 uint32_t Match::HumanFold() {

@@ -1,0 +1,56 @@
+// Speed of whole simulated matches through the hand flow and the match, as the simulator plays
+// them: hands per second, by venue and by the human's policy. Saving and loading a game in the
+// middle of a hand is measured too.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "progress/match.h"
+#include "progress/match_runner.h"
+#include "progress/save_game.h"
+
+namespace quendal {
+namespace {
+
+void BM_SimulatedMatches(benchmark::State& state) {
+    const int32_t venue = static_cast<int32_t>(state.range(0));
+    const HumanPolicy policy = static_cast<HumanPolicy>(state.range(1));
+    Match match(nullptr, Match::Storage::NoFiles);
+    match.soundOn = 1;
+    MatchRunner runner(match, policy, 1);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(runner.Play(venue));
+    }
+    if (runner.Violations() != 0) state.SkipWithError("invariant violated");
+    state.counters["hands/s"] =
+        benchmark::Counter(static_cast<double>(runner.HandsPlayed()), benchmark::Counter::kIsRate);
+    state.counters["hands/match"] = benchmark::Counter(static_cast<double>(runner.HandsPlayed()),
+                                                       benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SimulatedMatches)
+    ->ArgNames({"venue", "policy"})
+    ->ArgsProduct({{0, 1, 2, 3}, {static_cast<int>(HumanPolicy::Call)}})
+    ->Args({0, static_cast<int>(HumanPolicy::Ai)})
+    ->Args({2, static_cast<int>(HumanPolicy::Fold)})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_SaveAndLoadMidHand(benchmark::State& state) {
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("quendal-bench-" + std::to_string(getpid()));
+    Match match(nullptr, Match::Storage::NoFiles);
+    MatchRunner runner(match, HumanPolicy::Call, 5);
+    match.StartMatch(1);
+    for (int i = 0; i < 30; ++i) match.Step();
+    Match copy(nullptr, Match::Storage::NoFiles);
+    for (auto _ : state) {
+        if (!SaveGame(match, path) || !LoadGame(copy, path)) state.SkipWithError("save failed");
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_SaveAndLoadMidHand)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace quendal

@@ -1,0 +1,380 @@
+#include "progress/match.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ai/roster.h"
+#include "engine/messages.h"
+#include "progress/paths.h"
+#include "tests/progress/recording_player.h"
+#include "tests/progress/temp_dir.h"
+#include "tests/support/scripted_random.h"
+
+namespace quendal {
+namespace {
+
+using testing::FixedClock;
+using testing::PlayedSound;
+using testing::RecordingPlayer;
+using testing::TempDir;
+
+constexpr uint32_t kNewMatchFlags = Redraw::RepaintAll | Redraw::Pot | Redraw::AllLabels |
+                                    Redraw::AllCards | Redraw::AllChips | Redraw::ButtonsOff;
+
+struct MatchFixture : ::testing::Test {
+    FixedClock clock{4242};
+    RecordingPlayer player;
+    Match match{&player, Match::Storage::NoFiles};
+
+    void SetUp() override { match.soundOn = 1; }
+
+    // Everyone but the given seats loses every chip, and the match is booked.
+    void BustInOrder(const std::vector<std::vector<int32_t>>& handsOfBusts) {
+        for (const auto& busts : handsOfBusts) {
+            for (int32_t seat : busts) match.table.seats[seat].chips = 0;
+            match.table.NextHand();
+        }
+    }
+};
+
+TEST_F(MatchFixture, EachVenueGivesItsBlindsChipsAndOpponents) {
+    struct Case {
+        int32_t kind, bigBlind, cap, increment, chips, firstRow, lastRow, sound;
+    };
+    const Case cases[] = {
+        {0, 10, 200, 10, 500, 0, 10, 159},
+        {1, 20, 400, 20, 1000, 11, 21, 160},
+        {2, 100, 5000, 200, 10000, 22, 35, 161},
+    };
+    for (const Case& c : cases) {
+        player.played.clear();
+        EXPECT_EQ(match.StartMatch(c.kind), kNewMatchFlags | Redraw::RestartTimer);
+        const Table& t = match.table;
+        EXPECT_EQ(match.flow.state, FlowState::HandStart);
+        EXPECT_EQ(match.gameLevel, c.kind);
+        EXPECT_EQ(match.tournament, 0);
+        EXPECT_EQ(match.active, 1);
+        EXPECT_EQ(match.started, 1);
+        EXPECT_EQ(match.firstBlindsMessage, 1);
+        EXPECT_EQ(t.bigBlind, c.bigBlind);
+        EXPECT_EQ(t.blindCap, c.cap);
+        EXPECT_EQ(t.blindIncrement, c.increment);
+        EXPECT_EQ(t.handNumber, 1);
+        for (int32_t s = 0; s < kSeatCount; ++s) {
+            EXPECT_EQ(t.seats[s].chips + t.seats[s].committed, c.chips);
+        }
+        for (int32_t s = 1; s < kSeatCount; ++s) {
+            EXPECT_GE(t.seats[s].profileIndex, c.firstRow);
+            EXPECT_LE(t.seats[s].profileIndex, c.lastRow);
+        }
+        EXPECT_EQ(match.records.Entered[c.kind], 1);
+        EXPECT_EQ(player.played, (std::vector<PlayedSound>{{c.sound, false}}));
+        // The first hand announces the venue's opening blinds.
+        match.Step();
+        EXPECT_EQ(match.flow.message, BlindsNotice(true, c.bigBlind));
+    }
+}
+
+TEST(MatchSchedule, BlindsRiseEverySixHandsUntilTheCap) {
+    struct Case {
+        int32_t venue, hand, bigBlind;
+    };
+    const Case cases[] = {
+        {0, 1, 10},     {0, 6, 10},     {0, 7, 20},     {0, 13, 30}, {0, 115, 200},
+        {0, 500, 200},  {1, 7, 40},     {1, 500, 400},  {2, 6, 100}, {2, 7, 300},
+        {2, 145, 4900}, {2, 151, 5100}, {2, 999, 5100},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ScheduledBigBlind(c.venue, c.hand), c.bigBlind) << c.venue << "/" << c.hand;
+    }
+}
+
+TEST_F(MatchFixture, TheTableFollowsTheScheduleHandByHand) {
+    for (int32_t venue = 0; venue < kVenueCount; ++venue) {
+        match.StartMatch(venue);
+        for (int32_t hand = 1; hand <= 200; ++hand) {
+            ASSERT_EQ(match.table.handNumber, hand);
+            ASSERT_EQ(match.table.bigBlind, ScheduledBigBlind(venue, hand)) << venue;
+            match.table.NextHand();
+        }
+    }
+}
+
+TEST_F(MatchFixture, MatchEndBooksPlacesAndTheRunningAverage) {
+    // 1st: everyone else goes out.
+    match.StartMatch(1);
+    BustInOrder({{1, 2}, {3, 4}, {5}});
+    match.MatchEnd();
+    EXPECT_EQ(match.LastPlace(), 1);
+    EXPECT_EQ(match.active, 0);
+    EXPECT_EQ(match.flow.state, FlowState::Idle);
+    EXPECT_EQ(match.records.Won[1], 1);
+    EXPECT_EQ(match.records.Placement[1], 1.0f);
+    match.MatchEnd();  // a second call books nothing
+    EXPECT_EQ(match.records.Won[1], 1);
+
+    // 3rd: going out in the same hand as a higher seat books the human first.
+    match.StartMatch(1);
+    BustInOrder({{1, 2, 3}});
+    for (int32_t seat : {0, 4}) match.table.seats[seat].chips = 0;
+    match.MatchEnd();
+    EXPECT_EQ(match.table.finishOrder[3], 0);
+    EXPECT_EQ(match.table.finishOrder[4], 4);
+    EXPECT_EQ(match.table.finishOrder[5], 5);
+    EXPECT_EQ(match.LastPlace(), 3);
+    EXPECT_EQ(match.records.Placement[1], 2.0f);
+
+    // 6th: out first.
+    match.StartMatch(1);
+    BustInOrder({{0}});
+    match.MatchEnd();
+    EXPECT_EQ(match.LastPlace(), 6);
+    EXPECT_EQ(match.records.Placement[1], 4.0f);
+    EXPECT_EQ(match.records.Entered[1], 3);
+    EXPECT_EQ(match.records.Won[1], 1);
+}
+
+TEST_F(MatchFixture, ATournamentMovesFromStageToStageAndCountsOneEntry) {
+    player.played.clear();
+    EXPECT_EQ(match.StartMatch(kStartTournament), kNewMatchFlags);
+    EXPECT_EQ(match.flow.state, FlowState::StageIntro);
+    EXPECT_EQ(player.played, (std::vector<PlayedSound>{{159, true}}));
+    const int32_t expectedChips[] = {500, 1000, 10000};
+    for (int32_t stage = 0; stage < 3; ++stage) {
+        EXPECT_EQ(match.gameLevel, stage);
+        EXPECT_EQ(match.tournament, 1);
+        EXPECT_EQ(match.table.startingChips, expectedChips[stage]);
+        EXPECT_EQ(match.table.seats[0].chips + match.table.seats[0].committed,
+                  expectedChips[stage]);
+        EXPECT_EQ(match.Step(), Redraw::RestartTimer);  // the stage panel's Play
+        EXPECT_EQ(match.flow.state, FlowState::HandStart);
+        BustInOrder({{1, 2, 3, 4, 5}});
+        match.flow.order[0] = 0;  // the human took the last pot
+        match.MatchEnd();
+        EXPECT_EQ(match.LastPlace(), 1);
+        EXPECT_EQ(match.StageWon(), stage < 2);
+        EXPECT_EQ(match.records.Won[kTournamentRecord], stage == 2 ? 1 : 0);
+        if (match.StageWon()) match.StartMatch(kStartNextStage);
+    }
+    EXPECT_EQ(match.records.Entered[kTournamentRecord], 1);
+    EXPECT_EQ(match.records.Entered[0], 1);
+    EXPECT_EQ(match.records.Entered[2], 1);
+    EXPECT_EQ(match.records.Placement[kTournamentRecord], 1.0f);
+    EXPECT_EQ(match.records.Won[0] + match.records.Won[1] + match.records.Won[2], 0);
+    EXPECT_EQ(FormatPercentWon(match.records.Won[3], match.records.Entered[3]), L"100.0");
+}
+
+TEST_F(MatchFixture, LosingAStageEndsTheTournamentWithoutAWin) {
+    match.StartMatch(kStartTournament);
+    match.StartMatch(kStartNextStage);  // stage 2
+    BustInOrder({{0}});
+    match.flow.order[0] = 3;
+    match.MatchEnd();
+    EXPECT_EQ(match.LastPlace(), 6);
+    EXPECT_FALSE(match.StageWon());
+    EXPECT_EQ(match.records.Won[kTournamentRecord], 0);
+    EXPECT_EQ(match.records.Entered[kTournamentRecord], 1);
+}
+
+TEST(MatchStageWon, OnlyAHumanWinBeforeTheFinalStage) {
+    struct Case {
+        int32_t tournament, gameLevel, firstWinner;
+        bool won;
+    };
+    const Case cases[] = {{1, 0, 0, true},  {1, 1, 0, true},  {1, 2, 0, false},
+                          {1, 0, 2, false}, {0, 0, 0, false}, {0, 1, 0, false}};
+    Match match(nullptr, Match::Storage::NoFiles);
+    for (const Case& c : cases) {
+        match.tournament = c.tournament;
+        match.gameLevel = c.gameLevel;
+        match.flow.order[0] = c.firstWinner;
+        EXPECT_EQ(match.StageWon(), c.won);
+    }
+}
+
+TEST_F(MatchFixture, AnUnknownStartKindChangesNothing) {
+    EXPECT_EQ(match.StartMatch(5), 0u);
+    EXPECT_EQ(match.StartMatch(-1), 0u);
+    EXPECT_EQ(match.active, 0);
+    EXPECT_EQ(match.flow.state, FlowState::Idle);
+}
+
+// A Card Room hand (blinds 10/20) brought to the human's turn with the button on `button`;
+// every opponent between the big blind and the human folds, the small blind calls when
+// `smallBlindCalls` (so the human, on the big blind, may check).
+void BringToHumanTurn(Match& match, int32_t button, bool smallBlindCalls) {
+    match.StartMatch(1);
+    Table& t = match.table;
+    t.button = button;
+    t.FirstToAct();
+    while (!match.HumanToAct()) {
+        if (match.flow.state == FlowState::Betting && !t.SmallBlindDue() && !t.BigBlindDue()) {
+            // Opponents are moved by hand here, so the test does not depend on their choices.
+            if (t.currentSeat == t.SmallBlindSeat() && smallBlindCalls) {
+                t.ApplyAction(Action{CallAction, t.AmountToCall()});
+                match.panels[t.SmallBlindSeat()].betPile.amount += 10;
+            } else {
+                t.ApplyAction(Action{FoldAction, 0});
+            }
+            continue;
+        }
+        match.Step();
+    }
+}
+
+TEST_F(MatchFixture, TheHumansActionsTellTheTableTheTextsAndTheSounds) {
+    struct Case {
+        const char* name;
+        int32_t button;
+        bool smallBlindCalls;
+        int action;  // 0 fold, 1 check or call, 2 bet or raise 60 / 40, 3 all in
+        const wchar_t* message;
+        const wchar_t* panel;
+        int32_t pile;
+        std::vector<PlayedSound> sounds;
+        Action recorded;  // kind -1: nothing recorded
+    };
+    const Case cases[] = {
+        {"fold", 0, false, 0, L"You fold", L" Fold", 0, {{153, false}}, {FoldAction, 0}},
+        {"call", 0, false, 1, L"You call $20", L" Call $20", 20, {{154, false}}, {1, 20}},
+        {"raise", 0, false, 2, L"You raise $40", L" Raise $40", 60, {{154, false}}, {2, 60}},
+        {"all in",
+         0,
+         false,
+         3,
+         L"You go All In!",
+         L" All In!",
+         1000,
+         {{154, false}, {163, false}},
+         {-1, 0}},
+        {"check", 4, true, 1, L"You check", L" Check", 20, {{155, false}}, {1, 0}},
+        {"bet", 4, true, 2, L"You bet $40", L" Bet $40", 60, {{154, false}}, {2, 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BringToHumanTurn(match, c.button, c.smallBlindCalls);
+        ASSERT_TRUE(match.HumanToAct());
+        Table& t = match.table;
+        const int32_t pileBefore = match.panels[0].betPile.amount;
+        const int32_t potBefore = t.potTotal;
+        const int32_t countBefore = t.seats[0].actionCount;
+        player.played.clear();
+        uint32_t flags = 0;
+        switch (c.action) {
+            case 0:
+                flags = match.HumanFold();
+                break;
+            case 1:
+                flags = match.HumanCheckOrCall();
+                break;
+            case 2:
+                flags = match.HumanBetOrRaise(t.CanCheck() ? 40 : 60);
+                break;
+            case 3:
+                flags = match.HumanAllIn();
+                break;
+        }
+        const uint32_t base = Redraw::Message | Redraw::SeatLabel | Redraw::SeatChips |
+                              Redraw::Pot | Redraw::ButtonsOff | Redraw::RestartTimer;
+        EXPECT_EQ(flags, c.action == 0 ? base | Redraw::SeatCards : base);
+        EXPECT_EQ(match.flow.message, c.message);
+        EXPECT_EQ(match.panels[0].GetActionText(), c.panel);
+        match.PlaySoundSlot(kSoundFlush, SoundMode::Wait);  // the screen's flush after drawing
+        EXPECT_EQ(player.played, c.sounds);
+        EXPECT_NE(t.currentSeat, 0) << "the turn has passed";
+        if (c.action == 0) {
+            EXPECT_EQ(t.seats[0].folded, 1);
+            EXPECT_EQ(match.panels[0].betPile.amount, 0);
+        } else {
+            EXPECT_EQ(match.panels[0].betPile.amount - pileBefore, t.potTotal - potBefore);
+            EXPECT_EQ(match.panels[0].betPile.amount, c.pile);
+        }
+        if (c.recorded.kind >= 0) {
+            ASSERT_EQ(t.seats[0].actionCount, countBefore + 1);
+            EXPECT_EQ(t.seats[0].actions[countBefore].kind, c.recorded.kind);
+            EXPECT_EQ(t.seats[0].actions[countBefore].amount, c.recorded.amount);
+        } else {
+            EXPECT_EQ(t.seats[0].actionCount, countBefore);
+            EXPECT_EQ(t.seats[0].chips, 0);
+        }
+    }
+}
+
+TEST_F(MatchFixture, ActionsThatAreNotOpenChangeNothing) {
+    // The human's own blind is posted by the flow, not by the human.
+    match.StartMatch(1);
+    match.table.button = 4;
+    match.table.FirstToAct();
+    while (!match.table.BigBlindDue()) match.Step();
+    EXPECT_EQ(match.table.currentSeat, 0);
+    EXPECT_FALSE(match.HumanToAct());
+    EXPECT_EQ(match.HumanCheckOrCall(), 0u);
+
+    BringToHumanTurn(match, 0, false);
+    const Table before = match.table;
+    EXPECT_EQ(match.HumanBetOrRaise(39), 0u);    // below the minimum raise of 40
+    EXPECT_EQ(match.HumanBetOrRaise(1001), 0u);  // more than the stack
+    EXPECT_EQ(match.PressDeal(), 0u);            // not between hands
+    EXPECT_EQ(match.table.potTotal, before.potTotal);
+    EXPECT_EQ(match.table.currentSeat, 0);
+
+    match.table.ApplyAction(Action{FoldAction, 0});  // no longer the human's turn
+    EXPECT_EQ(match.HumanFold(), 0u);
+    EXPECT_EQ(match.HumanCheckOrCall(), 0u);
+    EXPECT_EQ(match.HumanAllIn(), 0u);
+
+    match.flow.state = FlowState::AwaitDeal;
+    EXPECT_EQ(match.PressDeal(), Redraw::ButtonsOff | Redraw::RestartTimer);
+    EXPECT_EQ(match.flow.state, FlowState::DealPressed);
+}
+
+TEST_F(MatchFixture, FacingTheWholeStackOnlyFoldAndAllInAreOpen) {
+    BringToHumanTurn(match, 0, false);
+    match.table.seats[0].chips = 20;  // the call of 20 would take everything
+    EXPECT_EQ(match.HumanCheckOrCall(), 0u);
+    EXPECT_EQ(match.HumanBetOrRaise(20), 0u);
+    EXPECT_NE(match.HumanAllIn(), 0u);
+}
+
+TEST(MatchFiles, ReadsTheSettingsStoreWithoutASaveAndWritesBothAtTheEnd) {
+    TempDir dir;
+    SetDataDirOverride(dir.path());
+    testing::WriteAll(SettingsFilePath(),
+                      "[HKEY_LOCAL_MACHINE\\Software\\Vantrel\\Quendal]\n"
+                      "\"gameSpeed\"=dword:00000003\n\"soundOn\"=dword:00000001\n"
+                      "\"Entered2\"=dword:00000004\n\"Placement2\"=dword:00000002\n");
+    {
+        Match match;
+        EXPECT_EQ(match.gameSpeed, 3);
+        EXPECT_EQ(match.soundOn, 1);
+        EXPECT_EQ(match.records.Entered[2], 4);
+        EXPECT_EQ(match.records.Placement[2], 2.0f);
+        EXPECT_EQ(match.active, 0);
+        EXPECT_EQ(match.flow.state, FlowState::Idle);
+        EXPECT_EQ(match.flow.actorShown, -1);
+        EXPECT_EQ(match.potPile.layoutColumns, 8);
+        EXPECT_EQ(match.panels[3].betPile.layoutColumns, 4);
+        EXPECT_EQ(match.panels[3].betPile.layoutHeight, 7);
+        match.StartMatch(2);
+        match.records.Placement[2] = 2.5f;
+    }
+    EXPECT_TRUE(std::filesystem::exists(Match::SaveFilePath()));
+    // The store keeps the placement as a whole number ...
+    const std::string store = testing::ReadAll(SettingsFilePath());
+    EXPECT_NE(store.find("\"Placement2\"=dword:00000002"), std::string::npos);
+    EXPECT_NE(store.find("\"Entered2\"=dword:00000005"), std::string::npos);
+    {
+        // ... while the saved game, read after the store, keeps its fraction and the match.
+        Match match;
+        EXPECT_EQ(match.records.Placement[2], 2.5f);
+        EXPECT_EQ(match.active, 1);
+        EXPECT_EQ(match.gameLevel, 2);
+        EXPECT_EQ(match.flow.state, FlowState::HandStart);
+        EXPECT_EQ(match.table.startingChips, 10000);
+    }
+    SetDataDirOverride({});
+}
+
+}  // namespace
+}  // namespace quendal

@@ -1,0 +1,193 @@
+// quendal-sim: plays whole matches headless through the real hand flow and match, for testing,
+// tuning and benchmarking. Deterministic per seed: the seed is the first value of the tick
+// counter, which then advances by each step's timer period.
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "progress/match.h"
+#include "progress/match_runner.h"
+#include "progress/paths.h"
+
+namespace {
+
+using namespace quendal;
+
+constexpr const char* kUsage =
+    "usage: quendal-sim [--human call|fold|allin|ai] [--venue 0|1|2|3] [--matches N]\n"
+    "                   [--seed S] [--data-dir DIR] [--trace]\n"
+    "  --human     how seat 0 decides (default call); ai decides like an opponent\n"
+    "  --venue     0 Local Bar, 1 Card Room, 2 Vegas, 3 the tournament (default 0)\n"
+    "  --matches   matches to play (default 1); at venue 3 each is a whole tournament\n"
+    "  --seed      first value of the tick counter (default 1)\n"
+    "  --data-dir  read and write the settings and the saved game in DIR; without it no file\n"
+    "              is touched\n"
+    "  --trace     print the hand history\n";
+
+struct Options {
+    HumanPolicy policy = HumanPolicy::Call;
+    int32_t venue = 0;
+    int64_t matches = 1;
+    uint32_t seed = 1;
+    std::string dataDir;
+    bool trace = false;
+};
+
+// Hears nothing; counts what would have been played.
+class SilentPlayer : public SoundPlayer {
+  public:
+    void PlayAndWait(int32_t) override { ++played; }
+    void PlayInBackground(int32_t) override { ++played; }
+    int64_t played = 0;
+};
+
+[[noreturn]] void Fail(const std::string& option, const std::string& why) {
+    std::fprintf(stderr, "quendal-sim: %s: %s\n", option.c_str(), why.c_str());
+    std::exit(2);
+}
+
+bool ParseInteger(const std::string& text, int64_t lo, int64_t hi, int64_t& value) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
+    value = v;
+    return true;
+}
+
+Options ParseOptions(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::string value;
+        bool hasValue = false;
+        const size_t eq = arg.find('=');
+        if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            hasValue = true;
+        }
+        auto next = [&]() -> std::string {
+            if (hasValue) return value;
+            if (i + 1 >= argc) Fail(arg, "needs a value");
+            return argv[++i];
+        };
+        int64_t number = 0;
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            std::exit(0);
+        } else if (arg == "--human") {
+            const std::string word = next();
+            if (!ParseHumanPolicy(word, options.policy)) {
+                Fail(arg, "expected call, fold, allin or ai, got '" + word + "'");
+            }
+        } else if (arg == "--venue") {
+            const std::string word = next();
+            if (!ParseInteger(word, 0, 3, number)) {
+                Fail(arg, "expected 0, 1, 2 or 3, got '" + word + "'");
+            }
+            options.venue = static_cast<int32_t>(number);
+        } else if (arg == "--matches") {
+            const std::string word = next();
+            if (!ParseInteger(word, 1, 100000000, number)) {
+                Fail(arg, "expected a number of matches from 1, got '" + word + "'");
+            }
+            options.matches = number;
+        } else if (arg == "--seed") {
+            const std::string word = next();
+            if (!ParseInteger(word, 0, UINT32_MAX, number)) {
+                Fail(arg, "expected a number from 0 to 4294967295, got '" + word + "'");
+            }
+            options.seed = static_cast<uint32_t>(number);
+        } else if (arg == "--data-dir") {
+            options.dataDir = next();
+            if (options.dataDir.empty()) Fail(arg, "needs a folder");
+        } else if (arg == "--trace") {
+            if (hasValue) Fail(arg, "takes no value");
+            options.trace = true;
+        } else {
+            Fail(arg, "unknown option (see --help)");
+        }
+    }
+    return options;
+}
+
+const char* VenueLabel(int32_t venue) {
+    static const char* const kNames[] = {"Local Bar", "Card Room", "Vegas"};
+    return venue >= 0 && venue < 3 ? kNames[venue] : "?";
+}
+
+std::string Ordinal(int32_t place) {
+    static const char* const kSuffix[] = {"th", "st", "nd", "rd", "th", "th", "th"};
+    return std::to_string(place) + (place >= 0 && place <= 6 ? kSuffix[place] : "th");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options options = ParseOptions(argc, argv);
+
+    Match::Storage storage = Match::Storage::NoFiles;
+    if (!options.dataDir.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(options.dataDir, error);
+        if (!std::filesystem::is_directory(options.dataDir)) {
+            Fail("--data-dir", "cannot use '" + options.dataDir + "' as a folder");
+        }
+        SetDataDirOverride(options.dataDir);
+        storage = Match::Storage::Files;
+    }
+
+    SilentPlayer player;
+    int64_t matchCount = 0;
+    int64_t violations = 0;
+    int64_t hands = 0;
+    double seconds = 0.0;
+    {
+        Match match(&player, storage);
+        // Sound on, so that every sound event goes through the table; the player is silent and
+        // the option as stored is put back before the match is saved.
+        const int32_t storedSoundOn = match.soundOn;
+        match.soundOn = 1;
+
+        MatchRunner runner(match, options.policy, options.seed);
+        if (options.trace) {
+            runner.SetTrace([](const std::string& line) { std::printf("%s\n", line.c_str()); });
+        }
+        const auto start = std::chrono::steady_clock::now();
+        for (int64_t m = 1; m <= options.matches; ++m) {
+            for (const MatchOutcome& o : runner.Play(options.venue)) {
+                ++matchCount;
+                std::string line = "match " + std::to_string(m);
+                if (o.stage > 0) line += " stage " + std::to_string(o.stage);
+                line += ": " + std::string(VenueLabel(o.venue)) + ", " + std::to_string(o.hands) +
+                        " hands, winner " + ToUtf8(o.winnerName) + " (seat " +
+                        std::to_string(o.winner) + "), you " +
+                        (o.place > 0 ? Ordinal(o.place) : std::string("unplaced"));
+                if (o.stageWon) line += ", stage won";
+                if (!o.finished) line += ", cut off";
+                std::printf("%s\n", line.c_str());
+            }
+        }
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        violations = runner.Violations();
+        hands = runner.HandsPlayed();
+        for (const std::string& note : runner.ViolationNotes()) {
+            std::fprintf(stderr, "violation: %s\n", note.c_str());
+        }
+        match.soundOn = storedSoundOn;
+    }
+
+    const double perSecond = seconds > 0.0 ? static_cast<double>(hands) / seconds : 0.0;
+    std::printf(
+        "summary: venue %d, %lld matches, %lld hands in %.3f s, %.0f hands per second, %lld "
+        "sounds, invariant violations: %lld\n",
+        options.venue, static_cast<long long>(matchCount), static_cast<long long>(hands), seconds,
+        perSecond, static_cast<long long>(player.played), static_cast<long long>(violations));
+    return violations == 0 ? 0 : 1;
+}
