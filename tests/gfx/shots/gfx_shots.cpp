@@ -1,8 +1,9 @@
 // A test screen of the graphics toolkit drawn headless with the program's own pictures and
 // written as PNG screenshots, for a person to look at:
-//   gfx-shots OUTPUT_DIRECTORY
+//   gfx-screenshots OUTPUT_DIRECTORY
 // table.png     the table picture with the action and menu rows in every state and the captions
-// panels.png    the options and bet picker panels with focused, selected, disabled, normal looks
+// options.png   the options panel's choices: selected, focused and normal (the panel shows)
+// picker.png    the bet picker: disabled, normal and focused steps, the digit display
 // cards.png     all 52 cards at class 0 and at class 3 over the table, faces, strips and backs
 // popup-*.png   a roll-down panel half unrolled, opened, with the focus moved, and erased again
 #include <cstdio>
@@ -85,26 +86,36 @@ struct Scene {
     }
 };
 
-bool Shot(platform::Window& window, const std::string& path) {
-    if (!platform::WritePng(window.Framebuffer(), path)) {
-        std::fprintf(stderr, "gfx-shots: cannot write %s\n", path.c_str());
+// Writes the picture, and beside it a copy three times larger ("-x3") for looking at details.
+bool WriteShot(const platform::Image& image, const std::string& path) {
+    platform::Image large(image.Width() * 3, image.Height() * 3);
+    DrawContext dc = DrawContext::ForImage(large);
+    dc.CopyStretched(0, 0, large.Width(), large.Height(), image, 0, 0, image.Width(),
+                     image.Height());
+    const std::string largePath = path.substr(0, path.size() - 4) + "-x3.png";
+    if (!platform::WritePng(image, path) || !platform::WritePng(large, largePath)) {
+        std::fprintf(stderr, "gfx-screenshots: cannot write %s\n", path.c_str());
         return false;
     }
     std::printf("%s\n", path.c_str());
     return true;
 }
 
+bool Shot(platform::Window& window, const std::string& path) {
+    return WriteShot(window.Framebuffer(), path);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: gfx-shots OUTPUT_DIRECTORY\n");
+        std::fprintf(stderr, "usage: gfx-screenshots OUTPUT_DIRECTORY\n");
         return 1;
     }
     const std::string dir = std::string(argv[1]) + "/";
     RegisterQuendalResources();
     if (!CreateLabelFonts()) {
-        std::fprintf(stderr, "gfx-shots: no label fonts\n");
+        std::fprintf(stderr, "gfx-screenshots: no label fonts\n");
         return 1;
     }
     auto backendOwner = std::make_unique<platform::HeadlessBackend>();
@@ -113,7 +124,7 @@ int main(int argc, char** argv) {
 
     Scene scene;
     if (!scene.Init()) {
-        std::fprintf(stderr, "gfx-shots: resources missing\n");
+        std::fprintf(stderr, "gfx-screenshots: resources missing\n");
         return 1;
     }
     bool recapture = true;
@@ -153,33 +164,37 @@ int main(int argc, char** argv) {
         Bitmap options, picker;
         options.LoadFromResource(187);
         picker.LoadFromResource(223);
-        options.DrawTransparent(dc, 45, 2, kPanelKey);
+        options.DrawTransparent(dc, 45, 65, kPanelKey);
         ButtonGroup choices;
-        choices.AddButton(188, 45 + 23, 2 + 51, 188, 0, 0, 189)
+        choices.AddButton(188, 45 + 23, 65 + 51, 188, 0, 0, 189)
             ->SetState(ButtonState::Selected, nullptr);
-        choices.AddButton(190, 45 + 89, 2 + 51, 190, 0, 0, 191);  // Normal: the panel shows
-        choices.AddButton(192, 45 + 26, 2 + 111, 192, 0, 0, 193);
-        choices.AddButton(194, 45 + 51, 2 + 111, 194, 0, 0, 195)
+        choices.AddButton(190, 45 + 89, 65 + 51, 190, 0, 0, 191);  // Normal: the panel shows
+        choices.AddButton(192, 45 + 26, 65 + 111, 192, 0, 0, 193);
+        choices.AddButton(194, 45 + 51, 65 + 111, 194, 0, 0, 195)
             ->SetState(ButtonState::Selected, nullptr);
-        choices.AddButton(196, 45 + 76, 2 + 111, 196, 0, 0, 197)
+        choices.AddButton(196, 45 + 76, 65 + 111, 196, 0, 0, 197)
             ->SetState(ButtonState::Focused, nullptr);
-        choices.AddButton(198, 45 + 101, 2 + 111, 198, 0, 0, 199);
-        choices.AddButton(200, 45 + 0, 2 + 144, 200, 0, 0, 0)
+        choices.AddButton(198, 45 + 101, 65 + 111, 198, 0, 0, 199);
+        choices.AddButton(200, 45 + 0, 65 + 144, 200, 0, 0, 0)
             ->SetState(ButtonState::Focused, nullptr);
         choices.PaintAll(dc);
-        picker.DrawTransparent(dc, 45, 170, kPanelKey);
+        window->ReleaseDC(dc);
+        ok = Shot(*window, dir + "options.png") && ok;
+        dc = window->GetDC();
+        scene.table.Draw(dc, 0, 0);
+        picker.DrawTransparent(dc, 45, 86, kPanelKey);
         ButtonGroup steps;
-        steps.AddButton(215, 45 + 3, 170 + 48, 215, 214, 0, 215)->SetEnabled(false);
-        steps.AddButton(217, 45 + 40, 170 + 48, 217, 216, 0, 217)->SetEnabled(false);
-        steps.AddButton(219, 45 + 75, 170 + 48, 219, 218, 0, 219);
-        steps.AddButton(221, 45 + 110, 170 + 48, 221, 220, 0, 221)
+        steps.AddButton(215, 45 + 3, 86 + 48, 215, 214, 0, 215)->SetEnabled(false);
+        steps.AddButton(217, 45 + 40, 86 + 48, 217, 216, 0, 217)->SetEnabled(false);
+        steps.AddButton(219, 45 + 75, 86 + 48, 219, 218, 0, 219);
+        steps.AddButton(221, 45 + 110, 86 + 48, 221, 220, 0, 221)
             ->SetState(ButtonState::Focused, nullptr);
-        steps.AddButton(222, 45 + 0, 170 + 96, 222, 0, 0, 0);
+        steps.AddButton(222, 45 + 0, 86 + 96, 222, 0, 0, 0);
         steps.PaintAll(dc);
-        NumberDisplay amount(&picker, 45, 170);
+        NumberDisplay amount(&picker, 45, 86);
         amount.Show(dc, 1250);
         window->ReleaseDC(dc);
-        ok = Shot(*window, dir + "panels.png") && ok;
+        ok = Shot(*window, dir + "picker.png") && ok;
     }
 
     // Every card at both sizes: faces in rows by suit, each row's cards overlapping as strips.
@@ -207,20 +222,20 @@ int main(int argc, char** argv) {
     window->Update();
     scene.child = std::make_unique<QuestionPopup>();
     if (!scene.child->Create(*window)) return 1;
-    std::string error;
-    const std::string script = "wait 30\nshot " + dir + "popup-half.png\n" + "wait 100\nshot " +
-                               dir + "popup-open.png\n" + "key 39\nshot " + dir +
-                               "popup-focus-moved.png\n" + "key 13\nshot " + dir +
-                               "popup-erased.png\n";
-    if (!backend->AddScript(script, error)) {
-        std::fprintf(stderr, "gfx-shots: %s\n", error.c_str());
-        return 1;
-    }
-    const int code = plat.RunMessageLoop(nullptr);
-    for (const char* name :
-         {"popup-half.png", "popup-open.png", "popup-focus-moved.png", "popup-erased.png"}) {
-        std::printf("%s%s\n", dir.c_str(), name);
-    }
+    // Each step lets the script run (virtual time, keys) and then takes what the player sees.
+    const auto step = [&](const char* script, const char* name) {
+        std::string error;
+        if (!backend->AddScript(script, error)) {
+            std::fprintf(stderr, "gfx-screenshots: %s\n", error.c_str());
+            return false;
+        }
+        plat.RunMessageLoop(nullptr);
+        return WriteShot(backend->Screen(), dir + name);
+    };
+    ok = step("wait 30\n", "popup-half.png") && ok;  // 6 ticks: 90 of 170 pixels
+    ok = step("wait 100\n", "popup-open.png") && ok;
+    ok = step("key 39\n", "popup-focus-moved.png") && ok;
+    ok = step("key 13\n", "popup-erased.png") && ok;
     DeleteLabelFonts();
-    return ok && code == 0 ? 0 : 1;
+    return ok ? 0 : 1;
 }
