@@ -140,9 +140,11 @@ TEST(Betting, AllInForLessDoesNotReopenAllInForMoreDoes) {
         SCOPED_TRACE(c.shortStack);
         Table t;
         DealWith(t, {0, 1000, 1000, c.shortStack, 0, 0}, 0);
+        t.street = 1;  // after the flop, so seat 2 owes no big blind
         t.currentSeat = 1;
         Raise(t, 100);  // seat 1 bets
         Call(t);        // seat 2 calls
+        ASSERT_EQ(t.seats[2].committed, 100);
         ASSERT_EQ(t.currentSeat, 3);
         t.GoAllIn();
         EXPECT_EQ(t.currentSeat, 1);
@@ -239,6 +241,54 @@ TEST(Betting, BigBlindOptionSurvivesTheSmallBlindFolding) {
     EXPECT_EQ(t.BigBlindSeat(), 3);  // by seats in the hand it has moved on
     EXPECT_EQ(t.BigBlindOptionSeat(), 2);
     EXPECT_TRUE(t.MustAct());
+}
+
+struct StackEdgeCase {
+    int32_t stack;  // of the seat facing a bet of 100 with a unit of 10
+    int32_t actionCount;
+    bool canCall, canRaise, canAllIn;
+};
+
+TEST(Betting, CallRaiseAndAllInAtTheEdgesOfTheStack) {
+    // A call or raise must leave chips behind; what would take the whole stack is an all in.
+    const StackEdgeCase cases[] = {
+        {100, 0, false, false, true},  // the call takes everything
+        {101, 0, true, false, true},   // one chip behind after calling
+        {110, 0, true, false, true},   // the smallest raise takes everything
+        {111, 0, true, true, true},
+        {100, 2, false, false, true},  // two actions: all in only as the whole call
+        {101, 2, true, false, false},
+    };
+    for (const StackEdgeCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.stack << " / " << c.actionCount);
+        Table t;
+        DealWith(t, {0, 1000, c.stack, 0, 0, 0}, 0);
+        t.street = 1;  // after the flop: no blind is due
+        t.currentSeat = 1;
+        Raise(t, 100);
+        ASSERT_EQ(t.currentSeat, 2);
+        t.seats[2].actionCount = c.actionCount;
+        EXPECT_EQ(t.AmountToCall(), 100);
+        EXPECT_EQ(t.MinimumRaise(), 110);
+        EXPECT_EQ(t.CanCall(), c.canCall);
+        EXPECT_EQ(t.CanRaise(), c.canRaise);
+        EXPECT_EQ(t.CanGoAllIn(), c.canAllIn);
+    }
+}
+
+TEST(Betting, SeatWithoutActionMustAnswerAnAllInForMore) {
+    // Nobody else can act, yet the all in for more than this seat has put in still needs an
+    // answer; once matched, the seat is not asked again.
+    Table t;
+    DealWith(t, {0, 1000, 50, 0, 0, 0}, 0);
+    t.street = 1;
+    t.currentSeat = 2;
+    t.GoAllIn();
+    ASSERT_EQ(t.currentSeat, 1);
+    EXPECT_EQ(t.seats[1].actionCount, 0);
+    EXPECT_TRUE(t.MustAct());
+    t.seats[1].committed = 50;  // as if it had matched the all in on an earlier street
+    EXPECT_FALSE(t.MustAct());
 }
 
 TEST(Betting, ActionsAreRefusedWhenIllegalOrNobodyActs) {
