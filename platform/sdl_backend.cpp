@@ -165,8 +165,12 @@ SdlBackend::~SdlBackend() {
     StopWatcher();
     RemoveSignalHandlers();
     CloseWindow();
-    if (videoReady_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    // The windows and the video subsystem are left for the end of the process to take away.
+    // SDL wakes its waiting loop by sending the window a message over a second connection to
+    // the X server, and such a message may reach the server only after the window was
+    // destroyed: Xlib then ends the process with exit code 1 while the connection is closed,
+    // right after the game was stored. A hidden window that is never destroyed cannot be
+    // the target of that error.
 }
 
 void SdlBackend::ListenForOtherCopies(SingleInstance* instance) {
@@ -286,11 +290,14 @@ void SdlBackend::SetIcon() {
 }
 
 void SdlBackend::CloseWindow() {
-    if (window_) SDL_DestroyWindow(window_);
+    if (!window_) return;
+    // Only hidden, never destroyed (see the destructor).
+    SDL_CaptureMouse(SDL_FALSE);
+    SDL_HideWindow(window_);
+    hidden_.push_back(window_);
     window_ = nullptr;
     shown_ = false;
     penDown_ = false;
-    if (SDL_GetMouseState(nullptr, nullptr) == 0) SDL_CaptureMouse(SDL_FALSE);
 }
 
 void SdlBackend::Present(const Image& framebuffer) {

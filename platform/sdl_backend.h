@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/desktop_view.h"
@@ -76,6 +77,7 @@ class SdlBackend : public Backend {
 
     Config config_;
     SDL_Window* window_ = nullptr;
+    std::vector<SDL_Window*> hidden_;  // closed windows, hidden but kept to the end
     bool videoReady_ = false;
     bool shown_ = false;
     Size client_;

@@ -1,0 +1,135 @@
+#include "app/app.h"
+
+#include "app/about_box.h"
+#include "app/shell_texts.h"
+
+namespace quendal::app {
+
+using namespace platform;
+
+App::App(Platform& platform, ScreenFactory screens, ShellOptions options)
+    : platform_(platform), factory_(std::move(screens)), options_(std::move(options)) {}
+
+App::~App() {
+    // The menu goes first; the table screen stores the game as it goes.
+    current_ = nullptr;
+    menu_.reset();
+    table_.reset();
+}
+
+int App::Run() {
+    const Size screen = platform_.ScreenSize();
+    if (screen != kRequiredScreen) {
+        platform_.ShowMessageBox(kRefusalCaption, RefusalText(options_.makerWebAddress),
+                                 MessageBoxIcon::Stop);
+        return 0;
+    }
+    if (options_.anotherCopyRunning && options_.anotherCopyRunning()) return 0;
+
+    if (factory_.table) table_ = factory_.table();
+    if (table_) table_->Init();
+    if (factory_.menu) menu_ = factory_.menu();
+    if (!table_ || !menu_) {
+        menu_.reset();
+        table_.reset();
+        return 0;
+    }
+    menu_->Init();
+    menu_->SetGameInProgress(table_->GameInProgress());
+    menu_->SetOptions(table_->SoundOn(), table_->GameSpeed());
+    current_ = menu_.get();
+
+    WindowConfig config;
+    config.className = kWindowClass;
+    config.title = kWindowTitle;
+    Window* window =
+        platform_.CreateMainWindow(config, [this](Window& w, uint32_t m, WParam wp, LParam lp) {
+            return WindowProcedure(w, m, wp, lp);
+        });
+    int exitCode = 0;
+    if (window) exitCode = platform_.RunMessageLoop(&ProgramAccelerators());
+
+    current_ = nullptr;
+    menu_.reset();
+    table_.reset();
+    return exitCode;
+}
+
+LResult App::WindowProcedure(Window& window, uint32_t message, WParam wParam, LParam lParam) {
+    if (current_) {
+        LResult result = 0;
+        const ScreenCode code = current_->HandleMessage(window, message, wParam, lParam, result);
+        if (code >= 0) {
+            ActOn(code, window);
+            return result;
+        }
+    }
+    switch (message) {
+        case WM_CREATE:
+            return 0;
+        case WM_DESTROY:
+            platform_.PostQuitMessage(0);
+            return 0;
+        case WM_ACTIVATE:
+            // The window already fills the device screen; coming back only asks for a repaint.
+            window.Invalidate();
+            return 0;
+        case WM_COMMAND:
+            if (LowWord(wParam) == kExitCommand) {
+                window.Destroy();
+                return 0;
+            }
+            if (LowWord(wParam) == kAboutCommand) {
+                ShowAbout(window);
+                return 0;
+            }
+            return DefWindowProc(window, message, wParam, lParam);
+        case WM_TIMER:
+            window.KillTimer(uint32_t(wParam));
+            return 0;
+        case WM_BRING_TO_FRONT:
+            window.BringToFront();
+            return 0;
+        default:
+            return DefWindowProc(window, message, wParam, lParam);
+    }
+}
+
+void App::ActOn(ScreenCode code, Window& window) {
+    if (!table_ || !menu_) return;
+    switch (code) {
+        case 101:
+            window.SendMessage(WM_CLOSE, 0, 0);
+            break;
+        case 103:
+            current_ = menu_.get();
+            menu_->SetGameInProgress(table_->GameInProgress());
+            window.Invalidate();
+            break;
+        case 104:
+            current_ = table_.get();
+            table_->Resume(window);
+            break;
+        case 105:
+            if (std::unique_ptr<Screen> panel = table_->CreateVenueStatsPanel()) {
+                menu_->ShowChild(std::move(panel), window);
+            }
+            break;
+        case 141:
+        case 142:
+        case 143:
+        case 144: {
+            static constexpr int kVenueOfCode[] = {1, 0, 3, 2};
+            current_ = table_.get();
+            table_->NewGame(window, kVenueOfCode[code - 141]);
+            break;
+        }
+        case 200:
+            table_->SetOptions(menu_->SoundOption(), menu_->SpeedOption());
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace quendal::app

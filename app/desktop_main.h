@@ -1,0 +1,20 @@
+// The program's entry on the desktop, shared by every program built on the shell: reads the
+// command line, chooses the backend, keeps one copy per user, and runs the shell.
+//
+//   --headless [--script FILE]   no window system, virtual time (see platform/headless.h)
+//   --scale N                    the window's whole magnification (default: the largest that
+//                                fits the desktop)
+//   --screen WxH                 emulate a device screen of another size (refused like one)
+//   --data-dir DIR               keep the settings and the saved game in DIR
+//
+// Headless runs skip the one-copy check, so tests and tools run beside a game being played.
+// Exit codes: the shell's (0), or 2 for a wrong command line.
+#pragma once
+
+#include "app/app.h"
+
+namespace quendal::app {
+
+int RunDesktopProgram(int argc, char** argv, const ScreenFactory& screens);
+
+}  // namespace quendal::app

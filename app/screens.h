@@ -1,0 +1,47 @@
+// What the shell needs of its two full screens beyond the Screen interface. The table screen
+// owns the game (its match, options and records); the menu keeps a copy of the two options
+// while its options panel is open and hosts the panels opened from it.
+#pragma once
+
+#include <memory>
+
+#include "gfx/screen.h"
+
+namespace quendal::app {
+
+class TableScreenApi : public Screen {
+  public:
+    // Loads pictures, fonts and buttons; the shell goes on whatever it answers.
+    virtual bool Init() = 0;
+    // Starts a new game of the given kind (0 Local Bar, 1 Card Room, 2 Vegas, 3 a tournament)
+    // and shows it.
+    virtual void NewGame(platform::Window& window, int venue) = 0;
+    // Shows the game in progress again, after the menu.
+    virtual void Resume(platform::Window& window) = 0;
+    // Whether a game is in progress (the match's active flag).
+    virtual bool GameInProgress() const = 0;
+    // The game's two options, as stored with it.
+    virtual int SoundOn() const = 0;
+    virtual int GameSpeed() const = 0;
+    virtual void SetOptions(int soundOn, int gameSpeed) = 0;
+    // The statistics-by-venue panel for the game's records, for the menu to host; nullptr when
+    // there is none to show.
+    virtual std::unique_ptr<Screen> CreateVenueStatsPanel() = 0;
+};
+
+class MenuScreenApi : public Screen {
+  public:
+    // Loads its picture and items; the shell goes on whatever it answers.
+    virtual bool Init() = 0;
+    // Enables or disables Continue Game. Draws nothing: the shell repaints afterwards.
+    virtual void SetGameInProgress(bool inProgress) = 0;
+    // The two options the menu holds for its options panel.
+    virtual void SetOptions(int soundOn, int gameSpeed) = 0;
+    virtual int SoundOption() const = 0;
+    virtual int SpeedOption() const = 0;
+    // Hands the menu a panel to show as its child: the menu creates it on the window and, if
+    // that works, replaces any child with it; otherwise the panel is dropped.
+    virtual void ShowChild(std::unique_ptr<Screen> panel, platform::Window& window) = 0;
+};
+
+}  // namespace quendal::app

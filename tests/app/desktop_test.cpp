@@ -1,0 +1,178 @@
+// The desktop services that need no window system: the one-copy rule, the document opener, the
+// help page, and where the device screen sits in a window of any size.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/desktop_view.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "platform/shell_services.h"
+#include "platform/single_instance.h"
+
+namespace quendal::app::test {
+namespace {
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        std::string t = (fs::temp_directory_path() / "quendal-app-XXXXXX").string();
+        path = mkdtemp(t.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+// Waits (generously) for something another process does; no timing is asserted.
+template <typename F>
+bool Eventually(F done) {
+    for (int i = 0; i < 500; ++i) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+}
+
+TEST(SingleInstance, TheSecondCopyTellsTheFirstAndOnlyTheFirstRuns) {
+    TempDir dir;
+    SingleInstance first;
+    ASSERT_EQ(first.Claim(dir.path.string()), SingleInstance::Outcome::First);
+    ASSERT_GE(first.ListenFd(), 0);
+    EXPECT_FALSE(first.Receive(0));  // nobody knocked yet
+    {
+        SingleInstance second;
+        EXPECT_EQ(second.Claim(dir.path.string()), SingleInstance::Outcome::AnotherRunning);
+        EXPECT_EQ(second.ListenFd(), -1);
+    }
+    EXPECT_TRUE(first.Receive(1000));
+    EXPECT_FALSE(first.Receive(0));
+}
+
+TEST(SingleInstance, ALockLeftFreeAndAStaleSocketDoNotStopTheNextCopy) {
+    TempDir dir;
+    {
+        SingleInstance gone;
+        ASSERT_EQ(gone.Claim(dir.path.string()), SingleInstance::Outcome::First);
+    }
+    // A copy that died leaves its socket file behind.
+    std::ofstream(dir.path / "quendal.sock") << "stale";
+    SingleInstance next;
+    EXPECT_EQ(next.Claim(dir.path.string()), SingleInstance::Outcome::First);
+    SingleInstance later;
+    EXPECT_EQ(later.Claim(dir.path.string()), SingleInstance::Outcome::AnotherRunning);
+    EXPECT_TRUE(next.Receive(1000));
+}
+
+TEST(SingleInstance, OnlyTheExpectedMessageIsAccepted) {
+    TempDir dir;
+    SingleInstance first;
+    ASSERT_EQ(first.Claim(dir.path.string()), SingleInstance::Outcome::First);
+    const std::string socketPath = (dir.path / "quendal.sock").string();
+    for (const char* text : {"2036\n", "2037", "20370\n", "x2037\n", "\n", "2037 \n"}) {
+        SCOPED_TRACE(text);
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", socketPath.c_str());
+        ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        ASSERT_EQ(write(fd, text, strlen(text)), ssize_t(strlen(text)));
+        close(fd);
+        EXPECT_FALSE(first.Receive(1000));
+    }
+}
+
+TEST(SingleInstance, AFolderOthersCanEnterIsNotUsed) {
+    TempDir dir;
+    ASSERT_EQ(chmod(dir.path.c_str(), 0777), 0);
+    SingleInstance copy;
+    EXPECT_EQ(copy.Claim(dir.path.string()), SingleInstance::Outcome::Unavailable);
+    EXPECT_EQ(copy.Claim((dir.path / "missing" / "deeper").string()),
+              SingleInstance::Outcome::Unavailable);
+}
+
+TEST(ShellServices, TheOpenerGetsThePathAsOneArgumentWithNoShellInBetween) {
+    TempDir dir;
+    // Characters a shell would act on: the file must be made with exactly this name.
+    const fs::path odd = dir.path / "a b; touch pwned $(id) 'q'";
+    ASSERT_TRUE(LaunchDetached({"touch", odd.string()}));
+    EXPECT_TRUE(Eventually([&] { return fs::exists(odd); }));
+    EXPECT_FALSE(fs::exists(dir.path / "pwned"));
+    EXPECT_FALSE(LaunchDetached({"quendal-no-such-program-anywhere"}));
+    EXPECT_FALSE(LaunchDetached({}));
+}
+
+TEST(ShellServices, AFileBesideTheProgramIsOpenedOnlyWhenItIsThere) {
+    const std::string name = "quendal-app-test-page-" + std::to_string(getpid()) + ".html";
+    const fs::path page = fs::path(ProgramDirectory()) / name;
+    for (const bool present : {false, true}) {
+        SCOPED_TRACE(present);
+        if (present) std::ofstream(page) << "<html></html>";
+        Platform platform(std::make_unique<HeadlessBackend>());
+        EXPECT_EQ(OpenProgramFile(platform, name), present);
+        auto& backend = static_cast<HeadlessBackend&>(platform.GetBackend());
+        EXPECT_EQ(backend.DocumentLog(),
+                  present ? std::vector<std::string>{page.string()} : std::vector<std::string>{});
+    }
+    std::error_code ec;
+    fs::remove(page, ec);
+}
+
+TEST(DeviceView, TheLargestWholeFactorThatFits) {
+    struct Case {
+        Size available;
+        int scale;
+    };
+    const Case cases[] = {
+        {{240, 320}, 1},   {{479, 640}, 1},   {{480, 640}, 2},
+        {{1280, 1024}, 3}, {{1920, 1080}, 3}, {{3840, 2160}, 6},
+        {{100, 100}, 1},   {{0, 0}, 1},       {{99999, 99999}, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.available.width) + "x" + std::to_string(c.available.height));
+        EXPECT_EQ(LargestScaleThatFits({240, 320}, c.available), c.scale);
+    }
+}
+
+TEST(DeviceView, ResizedWindowsStayCrispAndCentred) {
+    EXPECT_EQ(LayoutView({240, 320}, {480, 640}), (DeviceView{{240, 320}, 2, 0, 0}));
+    EXPECT_EQ(LayoutView({240, 320}, {600, 700}), (DeviceView{{240, 320}, 2, 60, 30}));
+    EXPECT_EQ(LayoutView({240, 320}, {1000, 700}), (DeviceView{{240, 320}, 2, 260, 30}));
+    EXPECT_EQ(LayoutView({240, 320}, {721, 961}), (DeviceView{{240, 320}, 3, 0, 0}));
+    EXPECT_EQ(LayoutView({240, 320}, {200, 200}), (DeviceView{{240, 320}, 1, 0, 0}));
+}
+
+TEST(DeviceView, WindowPixelsMapToDevicePixelsAndTheBorderHitsNothing) {
+    const DeviceView v{{240, 320}, 2, 60, 30};
+    struct Case {
+        int wx, wy;
+        bool inside;
+        Point device;
+    };
+    const Case cases[] = {
+        {60, 30, true, {0, 0}},       {61, 31, true, {0, 0}},        {62, 32, true, {1, 1}},
+        {539, 669, true, {239, 319}}, {540, 669, false, {240, 319}}, {539, 670, false, {239, 320}},
+        {59, 100, false, {-1, 35}},   {0, 0, false, {-30, -15}},     {58, 28, false, {-1, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.wx) + "," + std::to_string(c.wy));
+        Point p;
+        EXPECT_EQ(WindowToDevice(v, c.wx, c.wy, p), c.inside);
+        EXPECT_EQ(p, c.device);
+    }
+}
+
+}  // namespace
+}  // namespace quendal::app::test
