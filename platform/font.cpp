@@ -8,9 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
-#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -33,19 +30,6 @@ FT_Library Library() {
         return lib;
     }();
     return library;
-}
-
-// Font files read once and kept for the whole run: every Font opens its face from memory.
-const std::vector<unsigned char>* FontData(const char* path) {
-    static std::map<std::string, std::vector<unsigned char>> files;
-    auto it = files.find(path);
-    if (it == files.end()) {
-        std::ifstream in(path, std::ios::binary);
-        std::vector<unsigned char> data;
-        if (in) data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        it = files.emplace(path, std::move(data)).first;
-    }
-    return it->second.empty() ? nullptr : &it->second;
 }
 
 int RoundDiv(int64_t a, int64_t b) {
@@ -72,10 +56,10 @@ std::unique_ptr<Font> Font::Create(const FontDesc& desc) {
     FT_Library lib = Library();
     if (!lib) return nullptr;
     const char* path = desc.weight >= 600 ? kBoldFontFile : kRegularFontFile;
-    const std::vector<unsigned char>* data = FontData(path);
-    if (!data) return nullptr;
     auto impl = std::make_unique<Impl>();
-    if (FT_New_Memory_Face(lib, data->data(), FT_Long(data->size()), 0, &impl->face) != 0) {
+    // FreeType maps the file and reads only the tables and glyphs it needs, which keeps the
+    // start-up quick (reading a whole font file into memory first cost several milliseconds).
+    if (FT_New_Face(lib, path, 0, &impl->face) != 0) {
         impl->face = nullptr;
         return nullptr;
     }
