@@ -1,8 +1,7 @@
 #include "platform/options.h"
 
 #include <charconv>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <string_view>
 
 #include "platform/headless.h"
@@ -87,13 +86,22 @@ std::unique_ptr<Backend> CreateHeadlessBackend(const PlatformOptions& options, s
         options.screen.width > 0 && options.screen.height > 0 ? options.screen : Size{240, 320};
     auto backend = std::make_unique<HeadlessBackend>(screen);
     if (!options.scriptPath.empty()) {
-        std::ifstream in(options.scriptPath, std::ios::binary);
-        if (!in) {
+        // Read with the C library: a folder opens like a file but fails to read, and that
+        // must be an error rather than an exception ending the program.
+        std::string text;
+        std::FILE* in = std::fopen(options.scriptPath.c_str(), "rb");
+        bool readOk = in != nullptr;
+        if (in) {
+            char buffer[4096];
+            size_t n = 0;
+            while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, n);
+            readOk = std::ferror(in) == 0;
+            std::fclose(in);
+        }
+        if (!readOk) {
             error = "cannot read script '" + options.scriptPath + "'";
             return nullptr;
         }
-        const std::string text((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
         std::vector<ScriptCommand> commands;
         if (!ParseScript(text, options.scriptPath, commands, error)) return nullptr;
         backend->AddCommands(commands);

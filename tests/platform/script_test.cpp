@@ -112,6 +112,10 @@ TEST(Options, HeadlessBackendReportsAnUnreadableOrWrongScript) {
     std::string error;
     EXPECT_EQ(CreateHeadlessBackend(o, error), nullptr);
     EXPECT_EQ(error, "cannot read script '" + o.scriptPath + "'");
+    // A folder opens like a file but cannot be read: an error, not an abort.
+    o.scriptPath = dir.string();
+    EXPECT_EQ(CreateHeadlessBackend(o, error), nullptr);
+    EXPECT_EQ(error, "cannot read script '" + o.scriptPath + "'");
     o.scriptPath = (dir / "bad.txt").string();
     EXPECT_EQ(CreateHeadlessBackend(o, error), nullptr);
     EXPECT_EQ(error, o.scriptPath + ":2: 'wait' needs milliseconds (0 to 86400000): 'wait'");
