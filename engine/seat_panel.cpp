@@ -9,11 +9,12 @@ std::wstring_view ViewOf(const wchar_t* text) {
     return text ? std::wstring_view(text) : std::wstring_view();
 }
 
+// The copy is made before the old text goes, because the new text may be a view of it.
 void SetText(PanelText& slot, std::wstring_view text) {
     if (text.empty()) {
         slot.reset();
     } else {
-        slot.emplace(text);
+        slot = std::wstring(text);
     }
 }
 

@@ -84,6 +84,21 @@ TEST(SeatPanel, ActionTextContains) {
     EXPECT_FALSE(panel.ActionTextContains(L" Call"));
 }
 
+TEST(SeatPanel, SettingOrAppendingAPanelsOwnTextKeepsIt) {
+    // A text long enough to live outside the string object, so a copy taken after the old text
+    // is freed would read freed memory.
+    const std::wstring text = L" Raise $4000 after a long think";
+    SeatPanel panel;
+    panel.SetActionText(text);
+    panel.SetActionText(panel.GetActionText());
+    EXPECT_EQ(panel.GetActionText(), text);
+    panel.SetHandText(text);
+    panel.SetHandText(panel.GetHandText().c_str());
+    EXPECT_EQ(panel.GetHandText(), text);
+    panel.AppendHandText(panel.GetHandText());
+    EXPECT_EQ(panel.GetHandText(), text + text);
+}
+
 TEST(SeatPanel, HandTextAppends) {
     SeatPanel panel;
     panel.AppendHandText(L" ");
