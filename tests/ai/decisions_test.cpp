@@ -399,6 +399,79 @@ TEST(Decisions, InsightNeverChangesPreflopAndBluffNeverChangesTheRiver) {
     }
 }
 
+TEST(Decisions, FlopAndTurnConstantsDecideAtTheirThresholds) {
+    // The second seat to act faces one bet of one betUnit (no raise penalty) unless `raised`,
+    // when a raise puts it one betUnit more behind. Other seats hold a Three and a Two, or
+    // aces in seat 5 when `acesBehind`.
+    enum Outcome { kFold, kCall, kRaise, kAllIn };
+    struct Case {
+        int32_t street;
+        std::initializer_list<const char*> board;
+        const char* a;
+        const char* b;
+        int32_t looseness;
+        int32_t bluffDraw, insightDraw;
+        bool acesBehind, raised;
+        Outcome expected;
+    } cases[] = {
+        // Flop: Kings on Q-9-6 score 101; weight 3, bluff 43, read 85, call from 30, raise
+        // from 150, all in from 350.
+        {1, {"Qc", "9d", "6h"}, "Kc", "Kd", 3, kMiss, kMiss, false, false, kCall},  // 101
+        {1, {"Qc", "9d", "6h"}, "Kc", "Kd", 4, kHit, kMiss, false, false, kCall},   // 147
+        {1, {"Qc", "9d", "6h"}, "Kc", "Kd", 5, kHit, kMiss, false, false, kRaise},  // 150
+        {1, {"Qc", "9d", "6h"}, "Kc", "Kd", 3, kMiss, kHit, false, false, kRaise},  // 186
+        {1, {"Qc", "9d", "6h"}, "Kc", "Kd", 3, kMiss, kHit, true, false, kFold},    // 16
+        // Ace-King-Queen-Jack-8 scores 53: with looseness 7 a read lifts it to exactly 150.
+        {1, {"Qc", "Jd", "8h"}, "Ac", "Kd", 7, kMiss, kHit, false, false, kRaise},
+        {1, {"Qs", "Js", "Ts"}, "As", "Ks", 6, kMiss, kMiss, false, false, kRaise},  // 347
+        {1, {"Qs", "Js", "Ts"}, "As", "Ks", 7, kMiss, kMiss, false, false, kAllIn},  // 350
+        {1, {"Qs", "Js", "Ts"}, "As", "Ks", 7, kMiss, kMiss, false, true, kRaise},   // 307
+        // Turn: the bluff is worth nothing, the read 169.
+        {2, {"Qc", "9d", "6h", "4s"}, "Kc", "Kd", 5, kHit, kMiss, false, false, kCall},   // 107
+        {2, {"Qc", "9d", "6h", "4s"}, "Kc", "Kd", 3, kMiss, kHit, false, false, kRaise},  // 270
+        {2, {"Qc", "9d", "6h", "4s"}, "Kc", "Kd", 10, kMiss, kHit, true, false, kFold},   // -47
+        // Trips of Kings score 181; a read lifts them to exactly 350.
+        {2, {"Kh", "9d", "6h", "4s"}, "Kc", "Kd", 3, kMiss, kHit, false, false, kAllIn},
+        // Queen high (Q 9 6 4 3) scores 29: below 30 folds, one looseness point calls.
+        {2, {"Qc", "9d", "6h", "4s"}, "3c", "2s", 3, kHit, kMiss, false, false, kFold},
+        {2, {"Qc", "9d", "6h", "4s"}, "3c", "2s", 4, kHit, kMiss, false, false, kCall},
+    };
+    for (const Case& c : cases) {
+        Table t;
+        Preflop(t);
+        while (t.street < c.street) {
+            if (t.StreetComplete()) {
+                t.NextStreet();
+            } else if (t.CanCheck()) {
+                Check(t);
+            } else {
+                Call(t);
+            }
+        }
+        SetBoard(t, c.board);
+        for (int32_t s = 0; s < kSeatCount; ++s) SetHole(t, s, "3d", "2c");
+        if (c.acesBehind) SetHole(t, 5, "Ac", "Ad");
+        Raise(t, t.MinimumRaise());  // seat 1 bets one betUnit
+        if (c.raised) Raise(t, t.MinimumRaise());
+        const int32_t me = t.currentSeat;
+        ASSERT_EQ(me, c.raised ? 3 : 2);
+        SetHole(t, me, c.a, c.b);
+        const int32_t toCall = t.AmountToCall();
+        ASSERT_EQ(toCall, t.betUnit * (c.raised ? 2 : 1));
+        const int32_t unit = t.betUnit;
+        Decision d = Decide(Profile(c.looseness, 5, 5), t, c.bluffDraw, c.insightDraw);
+        const std::string label =
+            std::to_string(c.street) + " " + c.a + c.b + " L" + std::to_string(c.looseness);
+        EXPECT_EQ(d.allIn, c.expected == kAllIn) << label;
+        if (c.expected == kAllIn) continue;
+        const Action want = c.expected == kFold   ? Action{0, 0}
+                            : c.expected == kCall ? Action{1, toCall}
+                                                  : Action{2, toCall + unit};
+        EXPECT_EQ(d.action.kind, want.kind) << label;
+        EXPECT_EQ(d.action.amount, want.amount) << label;
+    }
+}
+
 TEST(Decisions, ACallThatTakesEveryChipBecomesAnAllIn) {
     // Seat 3 has 15 chips and faces 20: fold below 15, all in from there, whatever the class.
     struct Case {
