@@ -23,6 +23,7 @@ using platform::Rect;
 // keyed one, and a full-screen background.
 constexpr int32_t kFocused = 600, kDisabled = 601, kNormal = 602, kSelected = 603;
 constexpr int32_t kSmall = 610, kBig = 611, kNarrow = 620, kWide = 621, kKeyed = 630;
+constexpr int32_t kLow = 622;  // 10 x 9: lower than the label font's cell
 constexpr int32_t kBackground = 640;
 constexpr platform::Colour kKey = 0x0000FF;
 constexpr platform::Colour kNarrowColour = 0x303030;
@@ -45,6 +46,7 @@ class ButtonTest : public ::testing::Test {
         res_.Add(kBig, Pattern(40, 16, 0x71));
         res_.Add(kNarrow, Solid(10, 13, kNarrowColour));
         res_.Add(kWide, Solid(80, 13, kNarrowColour));
+        res_.Add(kLow, Solid(10, 9, kNarrowColour));
         res_.Add(kKeyed, Keyed());
         res_.Add(kBackground, Pattern(240, 320, 0x90));
         res_.Register();
@@ -327,6 +329,44 @@ TEST_F(ButtonDrawingTest, SetStateRedrawComposesOverTheBackgroundWithoutTraceOfT
     }
 }
 
+TEST_F(ButtonDrawingTest, SetStateRedrawDrawsTheLabelInTheNewStatesColour) {
+    const ButtonState from[] = {ButtonState::Normal, ButtonState::Disabled, ButtonState::Focused,
+                                ButtonState::Disabled};
+    const ButtonState to[] = {ButtonState::Disabled, ButtonState::Normal, ButtonState::Disabled,
+                              ButtonState::Focused};
+    for (int i = 0; i < 4; ++i) {
+        gfxtest::Harness h;
+        ShowBackground(h, 0, 0);
+        SpriteButton b(1, 50, 60, kWide, kWide, kWide, 0, L"Call $20");
+        b.SetTextColour(0x00FFFF);
+        b.SetState(from[i], nullptr);
+        h.Draw([&](DrawContext& dc) { b.Paint(dc, false); });
+        b.SetStateRedraw(to[i], h.window, &background_, 0, 0);
+
+        gfxtest::Harness fresh;
+        ShowBackground(fresh, 0, 0);
+        fresh.Draw([&](DrawContext& dc) { b.Paint(dc, false); });
+        EXPECT_EQ(FirstDifference(h.Screen(), fresh.Screen()), "")
+            << int(from[i]) << "->" << int(to[i]);
+    }
+}
+
+TEST_F(ButtonDrawingTest, SetStateMarksTheOldAndTheNewLook) {
+    // Focused look 40 x 16, normal 20 x 10, both at the button's corner: whichever of the two is
+    // the larger one must be marked.
+    const ButtonState from[] = {ButtonState::Normal, ButtonState::Focused};
+    const ButtonState to[] = {ButtonState::Focused, ButtonState::Normal};
+    for (int i = 0; i < 2; ++i) {
+        gfxtest::Harness h;
+        SpriteButton b(1, 50, 60, kBig, 0, kSmall, 0);
+        b.SetState(from[i], nullptr);
+        h.window->Validate();
+        b.SetState(to[i], h.window);
+        EXPECT_EQ(h.window->InvalidRegion().Bounds(), Rect::FromSize(50, 60, 40, 16))
+            << int(from[i]) << "->" << int(to[i]);
+    }
+}
+
 TEST_F(ButtonDrawingTest, SetStateWithoutBackgroundOnlyMarksBothLooks) {
     gfxtest::Harness h;
     const Image before = h.Screen();
@@ -402,6 +442,66 @@ TEST_F(ButtonDrawingTest, LabelIsCentredAndOverhangsANarrowBitmapEqually) {
     EXPECT_LE(std::abs(overLeft - overRight), 2);
     EXPECT_GE(top, 50);  // vertically within the 13-pixel look, whose cell is 12 high
     EXPECT_LT(bottom, 63);
+}
+
+TEST_F(ButtonDrawingTest, LabelBoxIsCentredWithHalvesRoundedDown) {
+    // The label's box lies at (x + (look width - w) / 2, y + (look height - h) / 2), halves
+    // rounded toward minus infinity, also when the label is wider or taller than the look.
+    struct Case {
+        int32_t look;
+        int lookWidth, lookHeight;
+        const wchar_t* label;
+    } cases[] = {
+        {kNarrow, 10, 13, L"Overhanging"},
+        {kNarrow, 10, 13, L"Overhanging!"},
+        {kNarrow, 10, 13, L"Bet"},
+        {kNarrow, 10, 13, L"Call"},
+        {kLow, 10, 9, L"Bet"},
+        {kLow, 10, 9, L"Call"},
+        {kWide, 80, 13, L"Call $20"},
+        {kWide, 80, 13, L"Raise $120"},
+    };
+    bool oddOverhang = false, oddHeight = false;
+    for (const Case& c : cases) {
+        gfxtest::Harness drawn;
+        SpriteButton b(1, 100, 50, c.look, 0, c.look, 0, c.label);
+        drawn.Draw([&](DrawContext& dc) { b.Paint(dc, false); });
+
+        gfxtest::Harness expected;
+        expected.Draw([&](DrawContext& dc) {
+            dc.FillRect(Rect::FromSize(100, 50, c.lookWidth, c.lookHeight), kNarrowColour);
+            TextStyle style(dc, LabelFont(false), kLabelColour);
+            const platform::Size size = dc.MeasureText(c.label);
+            const int dx = c.lookWidth - size.width, dy = c.lookHeight - size.height;
+            oddOverhang = oddOverhang || (dx < 0 && dx % 2 != 0);
+            oddHeight = oddHeight || (dy < 0 && dy % 2 != 0);
+            const int left = 100 + (dx >= 0 ? dx / 2 : -((-dx + 1) / 2));
+            const int top = 50 + (dy >= 0 ? dy / 2 : -((-dy + 1) / 2));
+            dc.DrawText(c.label, Rect::FromSize(left, top, size.width, size.height),
+                        platform::DT_NOPREFIX);
+        });
+        EXPECT_EQ(FirstDifference(drawn.Screen(), expected.Screen()), "") << c.look;
+    }
+    // The table must hold an odd overhang on each axis, where rounding down matters.
+    EXPECT_TRUE(oddOverhang);
+    EXPECT_TRUE(oddHeight);
+}
+
+TEST_F(ButtonDrawingTest, DrawingALabelPutsTheContextsTextStateBack) {
+    gfxtest::Harness h;
+    SpriteButton b(1, 20, 20, kWide, kWide, kWide, 0, L"Fold");
+    b.SetBold(true);
+    b.SetState(ButtonState::Disabled, nullptr);
+    h.Draw([&](DrawContext& dc) {
+        dc.SelectFont(LabelFont(false));
+        dc.SetTextColour(0x123456);
+        dc.SetBackgroundMode(platform::BackgroundMode::Opaque);
+        b.Paint(dc, false);
+        EXPECT_EQ(dc.SelectedFont(), LabelFont(false));
+        EXPECT_EQ(dc.TextColour(), 0x123456u);
+        EXPECT_EQ(dc.GetBackgroundMode(), platform::BackgroundMode::Opaque);
+    });
+    EXPECT_FALSE(PixelsOf(h.Screen(), kDisabledLabelColour).empty());
 }
 
 TEST_F(ButtonDrawingTest, LabelColourFollowsStateAndSetting) {
