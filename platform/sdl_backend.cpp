@@ -410,6 +410,7 @@ void SdlBackend::Translate(const SDL_Event& e) {
                     ev.x = ev.y = -1;
                     pending_.push_back(ev);
                     penDown_ = false;
+                    SDL_CaptureMouse(SDL_FALSE);
                     ev.x = p.x;
                     ev.y = p.y;
                 }
