@@ -227,6 +227,37 @@ TEST_F(Layout, FocusedWordsSitWhereThePanelWritesThem) {
     }
 }
 
+// The silhouettes are drawn opaque over the table at their seats and carry the table behind the
+// figure: where the figure is not, they are the table picture itself. The busts sit behind the
+// rail, so their whole edge is table; the tall figures stand in front of it, so only their top
+// row is.
+TEST_F(Layout, SilhouettesCarryTheTableAtTheirSeats) {
+    const ResourceEntry* table = Bitmap(112);
+    ASSERT_NE(table, nullptr);
+    const struct {
+        int id, x, y;
+        bool bust;
+    } seats[] = {
+        {118, 0, 118, false},   {113, 0, 118, false},   {121, 0, 0, true},   {116, 0, 0, true},
+        {120, 79, 0, true},     {115, 79, 0, true},     {122, 161, 0, true}, {117, 161, 0, true},
+        {119, 161, 118, false}, {114, 161, 118, false},
+    };
+    for (const auto& s : seats) {
+        const ResourceEntry* e = Bitmap(s.id);
+        ASSERT_NE(e, nullptr) << s.id;
+        ASSERT_LE(s.x + e->width, table->width) << s.id;
+        ASSERT_LE(s.y + e->height, table->height) << s.id;
+        int differ = 0;
+        for (int y = 0; y < e->height; ++y)
+            for (int x = 0; x < e->width; ++x) {
+                const bool edge =
+                    y == 0 || (s.bust && (x == 0 || x == e->width - 1 || y == e->height - 1));
+                if (edge && Pixel(*e, x, y) != Pixel(*table, s.x + x, s.y + y)) ++differ;
+            }
+        EXPECT_EQ(differ, 0) << "silhouette " << s.id << " is not the table at its seat";
+    }
+}
+
 // No pixel of the area differs from its right or lower neighbour by more than a gentle
 // gradient does: no word, line or ornament.
 bool IsPlain(const ResourceEntry& e, int x0, int y0, int w, int h, std::string* where) {
