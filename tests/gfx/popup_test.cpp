@@ -263,6 +263,46 @@ TEST_F(PopupTest, KeysMoveTheFocusOverThePanelAndEnterAnswersTheFocusedButton) {
     EXPECT_EQ(FirstDifference(h_.Screen(), owner_), "");
 }
 
+// Three buttons, so that moving right and moving left lead to different buttons.
+class ThreeButtonPopup : public TestPopup {
+  public:
+    ThreeButtonPopup() : TestPopup(kShortPanel) {}
+    bool CreateButtons(ButtonGroup& group) override {
+        TestPopup::CreateButtons(group);
+        group.AddButton(kThird, X() + kYesX, Y() + kThirdY, kThird, 0, 0, 0);
+        return true;
+    }
+    static constexpr int32_t kThird = 184;
+    static constexpr int kThirdY = 60;
+};
+
+TEST_F(PopupTest, RightMovesTheFocusForwardAndLeftBackward) {
+    res_.Add(ThreeButtonPopup::kThird, Pattern(60, 30, 0xB2));
+    res_.Register();
+    struct Case {
+        int key;
+        int32_t focused;
+    } cases[] = {{platform::VK_RIGHT, kNo}, {platform::VK_LEFT, ThreeButtonPopup::kThird}};
+    for (const Case& c : cases) {
+        h_.Draw([&](DrawContext& dc) { dc.Copy(0, 0, owner_); });
+        ThreeButtonPopup p;
+        ASSERT_TRUE(p.Create(*h_.window));
+        OpenFully(p);
+        ASSERT_EQ(p.Buttons()->FocusedId(), kYes);
+        EXPECT_EQ(Key(p, c.key), 0);
+        EXPECT_EQ(p.Buttons()->FocusedId(), c.focused) << c.key;
+        // The newly focused look is on the screen, the panel where the old one was.
+        Image expected = owner_;
+        DrawContext dc = DrawContext::ForImage(expected);
+        p.Panel()->DrawTransparent(dc, p.X(), p.Y(), kPanelKey);
+        const int focusedY =
+            c.focused == ThreeButtonPopup::kThird ? ThreeButtonPopup::kThirdY : kButtonsY;
+        dc.Copy(p.X() + (c.focused == kNo ? kNoX : kYesX), p.Y() + focusedY,
+                *platform::LoadBitmapResource(c.focused));
+        EXPECT_EQ(FirstDifference(h_.Screen(), expected), "") << c.key;
+    }
+}
+
 TEST_F(PopupTest, EnterWithoutAFocusedButtonAnswersNothingAndThePopupStays) {
     TestPopup p(kShortPanel, /*disableAll=*/true);
     ASSERT_TRUE(p.Create(*h_.window));
