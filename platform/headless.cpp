@@ -37,22 +37,6 @@ bool ParseNumber(std::string_view s, int64_t lo, int64_t hi, int64_t& out) {
     return true;
 }
 
-// The character a key types without Shift, for the accelerators that match characters.
-char32_t CharacterOf(int key) {
-    if (key >= '0' && key <= '9') return char32_t(key);
-    if (key >= 'A' && key <= 'Z') return char32_t(key - 'A' + 'a');
-    switch (key) {
-        case VK_RETURN:
-            return U'\r';
-        case ' ':
-            return U' ';
-        case VK_OEM_2:
-            return U'/';
-        default:
-            return 0;
-    }
-}
-
 }  // namespace
 
 bool ParseScript(std::string_view text, std::string_view name, std::vector<ScriptCommand>& out,
@@ -205,7 +189,7 @@ bool HeadlessBackend::WaitEvent(bool hasDeadline, uint64_t deadline, InputEvent&
                 ev.key = c.key;
                 ev.alt = c.alt;
                 ev.kind = InputEvent::Kind::KeyDown;
-                ev.character = CharacterOf(c.key);
+                ev.character = CharacterOfKey(c.key);
                 pending_.push_back(ev);
                 ev.kind = InputEvent::Kind::KeyUp;
                 ev.character = 0;

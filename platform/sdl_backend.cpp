@@ -123,21 +123,6 @@ int KeyCodeOf(SDL_Keycode sym, bool alt) {
     return 0;
 }
 
-char32_t CharacterOf(int key) {
-    if (key >= 'A' && key <= 'Z') return char32_t(key - 'A' + 'a');
-    if (key >= '0' && key <= '9') return char32_t(key);
-    switch (key) {
-        case VK_RETURN:
-            return U'\r';
-        case ' ':
-            return U' ';
-        case VK_OEM_2:
-            return U'/';
-        default:
-            return 0;
-    }
-}
-
 // Window pixels as 0x00RRGGBB (the usual X11 surface) from the device's 0x00BBGGRR.
 inline uint32_t SwapRedBlue(uint32_t c) {
     return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
@@ -441,7 +426,7 @@ void SdlBackend::Translate(const SDL_Event& e) {
             if (e.type == SDL_KEYDOWN) {
                 ev.kind = InputEvent::Kind::KeyDown;
                 ev.repeat = e.key.repeat != 0;
-                ev.character = CharacterOf(key);
+                ev.character = CharacterOfKey(key);
             } else {
                 ev.kind = InputEvent::Kind::KeyUp;
             }

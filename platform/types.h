@@ -139,6 +139,23 @@ constexpr int VK_APP2 = 194;
 constexpr int VK_APP3 = 195;
 constexpr int VK_APP4 = 196;
 
+// The character a key types without Shift, for the accelerators that match characters; 0 for
+// keys that type none. Both backends use it, so a script and a real keyboard agree.
+constexpr char32_t CharacterOfKey(int key) {
+    if (key >= '0' && key <= '9') return char32_t(key);
+    if (key >= 'A' && key <= 'Z') return char32_t(key - 'A' + 'a');
+    switch (key) {
+        case VK_RETURN:
+            return U'\r';
+        case ' ':
+            return U' ';
+        case VK_OEM_2:
+            return U'/';
+        default:
+            return 0;
+    }
+}
+
 // DrawText format flags.
 constexpr uint32_t DT_LEFT = 0x0;
 constexpr uint32_t DT_CENTER = 0x1;
