@@ -147,15 +147,10 @@ bool Table::ApplyAction(const Action& action) {
 void Table::PostSmallBlind(int32_t amount) {
     const int32_t s = currentSeat;
     if (s < 0) return;
-    Seat& seat = seats[s];
+    const Seat& seat = seats[s];
     if (amount > seat.chips) amount = seat.chips;
     if (amount < 0) amount = 0;
-    const int32_t before = seat.committed;
-    seat.committed += amount;
-    seat.chips -= amount;
-    potTotal += amount;
-    if (amount > 0) AddToPots(before, seat.committed);
-    AdvanceTurn();
+    PutInUnrecorded(amount);
 }
 
 void Table::PostBigBlind(int32_t amount) {
@@ -169,8 +164,11 @@ void Table::PostBigBlind(int32_t amount) {
 void Table::GoAllIn() {
     const int32_t s = currentSeat;
     if (s < 0) return;
-    Seat& seat = seats[s];
-    const int32_t amount = seat.chips > 0 ? seat.chips : 0;
+    PutInUnrecorded(seats[s].chips > 0 ? seats[s].chips : 0);
+}
+
+void Table::PutInUnrecorded(int32_t amount) {
+    Seat& seat = seats[currentSeat];
     const int32_t before = seat.committed;
     seat.committed += amount;
     seat.chips -= amount;

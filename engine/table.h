@@ -145,6 +145,11 @@ class Table {
     void PostSmallBlind(int32_t amount);  // cut to the stack; no Action recorded
     void PostBigBlind(int32_t amount);    // cut to the stack; recorded as a bet
     void GoAllIn();                       // the whole stack; no Action recorded
+
+  private:
+    // Moves chips of the seat to act into the pot without recording an Action, then passes
+    // the turn: the small blind's post and going all in.
+    void PutInUnrecorded(int32_t amount);
 };
 
 }  // namespace quendal
