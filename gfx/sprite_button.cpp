@@ -296,12 +296,17 @@ void ButtonGroup::FocusNext(Window* window, const Bitmap* background, int origin
         }
     }
     if (target < 0) return;
-    if (focused >= 0) {
-        buttons_[size_t(focused)]->SetStateRedraw(ButtonState::Normal, window, background, originX,
-                                                  originY);
+    MoveFocus(focused, target, window, background, originX, originY);
+}
+
+void ButtonGroup::MoveFocus(int from, int to, Window* window, const Bitmap* background, int originX,
+                            int originY) {
+    if (from >= 0) {
+        buttons_[size_t(from)]->SetStateRedraw(ButtonState::Normal, window, background, originX,
+                                               originY);
     }
-    buttons_[size_t(target)]->SetStateRedraw(ButtonState::Focused, window, background, originX,
-                                             originY);
+    buttons_[size_t(to)]->SetStateRedraw(ButtonState::Focused, window, background, originX,
+                                         originY);
 }
 
 void ButtonGroup::FocusPrevious(Window* window, const Bitmap* background, int originX,
@@ -328,12 +333,7 @@ void ButtonGroup::FocusPrevious(Window* window, const Bitmap* background, int or
         }
     }
     if (target < 0) return;
-    if (focused >= 0) {
-        buttons_[size_t(focused)]->SetStateRedraw(ButtonState::Normal, window, background, originX,
-                                                  originY);
-    }
-    buttons_[size_t(target)]->SetStateRedraw(ButtonState::Focused, window, background, originX,
-                                             originY);
+    MoveFocus(focused, target, window, background, originX, originY);
 }
 
 void ButtonGroup::FocusFirstSelectable(Window* window, const Bitmap* background, int originX,

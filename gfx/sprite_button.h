@@ -153,6 +153,10 @@ class ButtonGroup {
     void FocusLastSelectable(platform::Window* window, const Bitmap* background);
 
   private:
+    // Redraws button `from` (when there is one) as Normal and button `to` as Focused.
+    void MoveFocus(int from, int to, platform::Window* window, const Bitmap* background,
+                   int originX, int originY);
+
     std::vector<std::unique_ptr<SpriteButton>> buttons_;
 };
 
