@@ -23,7 +23,7 @@
 #include <memory>
 #include <string>
 
-#include "app/screens.h"
+#include "ui/screen_api.h"
 #include "platform/platform.h"
 
 namespace quendal::app {

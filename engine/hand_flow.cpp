@@ -6,19 +6,6 @@ namespace quendal {
 
 namespace {
 
-// Sound events of the flow.
-constexpr int32_t kSoundNewHand = 0;
-constexpr int32_t kSoundCardDealt = 1;
-constexpr int32_t kSoundFold = 2;
-constexpr int32_t kSoundChips = 3;
-constexpr int32_t kSoundCheck = 4;
-constexpr int32_t kSoundHumanWinsAfter = 5;
-constexpr int32_t kSoundAllIn = 9;
-constexpr int32_t kSoundShowdown = 10;
-constexpr int32_t kSoundHumanWins = 11;
-constexpr int32_t kSoundHumanOut = 14;
-constexpr int32_t kSoundHumanOutAfter = 15;
-
 bool ValidSeat(int32_t seat) {
     return seat >= 0 && seat < kSeatCount;
 }
@@ -99,7 +86,7 @@ uint32_t HandFlow::Step() {
 }
 
 uint32_t HandFlow::StepHandStart() {
-    host_.PlaySoundSlot(kSoundNewHand, SoundMode::Wait);
+    host_.PlaySoundSlot(SoundEvent::NewHand, SoundMode::Wait);
     host_.Count(FlowCounter::HandsPlayed);
     playersAtStart = SeatsInHand();
     orbitMarker = 0;
@@ -126,7 +113,7 @@ uint32_t HandFlow::StepDealHoleCards() {
     cursor = next;
     panels_[cursor].cardsShown += 1;
     actorShown = -1;
-    host_.PlaySoundSlot(kSoundCardDealt, SoundMode::Wait);
+    host_.PlaySoundSlot(SoundEvent::CardDealt, SoundMode::Wait);
     counter += 1;
     if (counter >= 2 * playersAtStart) state = FlowState::Betting;
     announcedSeat = cursor;
@@ -153,7 +140,7 @@ uint32_t HandFlow::StepBetting() {
         panel.SetActionText(smallBlind ? kPanelSmallBlind : kPanelBigBlind);
         SetMessage(BlindPostedMessage(host_.NameOfSeat(seat), seat == 0, !smallBlind));
         panel.betPile.amount += before - poster.chips;
-        host_.PlaySoundSlot(kSoundChips, SoundMode::Wait);
+        host_.PlaySoundSlot(SoundEvent::Chips, SoundMode::Wait);
         announcedSeat = seat;
         flags = Redraw::Pot | Redraw::SeatChips | Redraw::SeatLabel | Redraw::Message;
     } else {
@@ -186,16 +173,16 @@ uint32_t HandFlow::StepBetting() {
             SetMessage(texts.message);
             const bool folded = !allIn && action.kind == FoldAction;
             if (allIn) {
-                host_.PlaySoundSlot(kSoundChips, SoundMode::Wait);
-                host_.PlaySoundSlot(kSoundAllIn, SoundMode::Deferred);
+                host_.PlaySoundSlot(SoundEvent::Chips, SoundMode::Wait);
+                host_.PlaySoundSlot(SoundEvent::AllIn, SoundMode::Deferred);
                 panel.betPile.amount += stackBefore;
             } else if (folded) {
-                host_.PlaySoundSlot(kSoundFold, SoundMode::Wait);
+                host_.PlaySoundSlot(SoundEvent::Fold, SoundMode::Wait);
                 MovePile(panel.betPile, potPile_);
             } else if (action.kind == CallAction && action.amount == 0) {
-                host_.PlaySoundSlot(kSoundCheck, SoundMode::Wait);
+                host_.PlaySoundSlot(SoundEvent::Check, SoundMode::Wait);
             } else {
-                host_.PlaySoundSlot(kSoundChips, SoundMode::Wait);
+                host_.PlaySoundSlot(SoundEvent::Chips, SoundMode::Wait);
                 panel.betPile.amount += action.amount;
             }
             announcedSeat = seat;
@@ -251,7 +238,7 @@ uint32_t HandFlow::StepShowdown() {
     SetMessage(kShowdownMessage);
     state = FlowState::RevealHands;
     host_.Count(FlowCounter::Showdowns);
-    host_.PlaySoundSlot(kSoundShowdown, SoundMode::Wait);
+    host_.PlaySoundSlot(SoundEvent::Showdown, SoundMode::Wait);
     return Redraw::Message;
 }
 
@@ -293,8 +280,8 @@ uint32_t HandFlow::StepAnnounceResults() {
         if (position >= 0) {
             const int32_t amount = winnings[position];
             if (human) {
-                host_.PlaySoundSlot(kSoundHumanWins, SoundMode::Wait);
-                host_.PlaySoundSlot(kSoundHumanWinsAfter, SoundMode::Wait);
+                host_.PlaySoundSlot(SoundEvent::HumanWins, SoundMode::Wait);
+                host_.PlaySoundSlot(SoundEvent::HumanWinsAfter, SoundMode::Wait);
                 host_.Count(uncontested ? FlowCounter::WonWithoutShowdown
                                         : FlowCounter::WonAtShowdowns);
             }
@@ -308,8 +295,8 @@ uint32_t HandFlow::StepAnnounceResults() {
             if (record.chips <= 0 && !record.out) {
                 SetMessage(EliminatedMessage(name, human));
                 if (human) {
-                    host_.PlaySoundSlot(kSoundHumanOut, SoundMode::Wait);
-                    host_.PlaySoundSlot(kSoundHumanOutAfter, SoundMode::Wait);
+                    host_.PlaySoundSlot(SoundEvent::HumanOut, SoundMode::Wait);
+                    host_.PlaySoundSlot(SoundEvent::HumanOutAfter, SoundMode::Wait);
                 }
             } else {
                 SetMessage(LoseMessage(name, human));

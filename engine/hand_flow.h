@@ -71,6 +71,26 @@ inline constexpr int32_t Deferred = 2;
 inline constexpr int32_t kSoundEventCount = 16;
 inline constexpr int32_t kSoundFlush = 16;
 
+// The sound events: the moments of play that have a sound, by their number in the sound table.
+namespace SoundEvent {
+inline constexpr int32_t NewHand = 0;
+inline constexpr int32_t CardDealt = 1;
+inline constexpr int32_t Fold = 2;
+inline constexpr int32_t Chips = 3;  // call, bet, raise, all in
+inline constexpr int32_t Check = 4;
+inline constexpr int32_t HumanWinsAfter = 5;  // after HumanWins
+inline constexpr int32_t HumanWinsMatch = 6;  // the game or the tournament, before ...After
+inline constexpr int32_t HumanWinsMatchAfter = 7;
+inline constexpr int32_t MatchStart = 8;
+inline constexpr int32_t AllIn = 9;  // after Chips, deferred until the screen shows it
+inline constexpr int32_t Showdown = 10;
+inline constexpr int32_t HumanWins = 11;     // a pot, before HumanWinsAfter
+inline constexpr int32_t HumanWonGame = 12;  // the game-over panel, before ...After
+inline constexpr int32_t HumanWonGameAfter = 13;
+inline constexpr int32_t HumanOut = 14;  // before HumanOutAfter
+inline constexpr int32_t HumanOutAfter = 15;
+}  // namespace SoundEvent
+
 // The game counters the flow raises, in the order the statistics keep them.
 enum class FlowCounter : int32_t {
     HandsPlayed = 0,

@@ -357,12 +357,12 @@ void Platform::PresentIfNeeded() {
     backend_->Present(w->framebuffer_);
 }
 
-bool Platform::PlaySound(int32_t id, SoundMode mode) {
+bool Platform::PlaySound(int32_t id, Playback mode) {
     WaveInfo wave;
     if (!LoadWaveResource(id, wave)) return false;
     // The picture drawn before a waiting sound must be on the screen while it plays.
-    if (mode == SoundMode::Wait) PresentIfNeeded();
-    backend_->PlayWave(id, wave, mode == SoundMode::Wait);
+    if (mode == Playback::Wait) PresentIfNeeded();
+    backend_->PlayWave(id, wave, mode == Playback::Wait);
     return true;
 }
 

@@ -59,7 +59,9 @@ using AcceleratorTable = std::vector<Accelerator>;
 // The program's accelerator table: Alt and "/" give 40003 (About), Alt and F4 give 40002 (Exit).
 const AcceleratorTable& ProgramAccelerators();
 
-enum class SoundMode : uint8_t { Wait = 0, Background = 1 };
+// How a wave is played: the caller waits for its end, or it plays on while the program goes on.
+// (The game's own sound modes, with their deferred sound, live in the core.)
+enum class Playback : uint8_t { Wait = 0, Background = 1 };
 
 struct WindowConfig {
     std::wstring className = L"QUENDAL";
@@ -178,7 +180,7 @@ class Platform {
 
     // Plays wave resource `id`, replacing any sound playing; Wait returns when it has finished.
     // False when there is no such wave.
-    bool PlaySound(int32_t id, SoundMode mode);
+    bool PlaySound(int32_t id, Playback mode);
     void StopSound();
 
     void OpenDocument(const std::string& path);

@@ -28,12 +28,6 @@ constexpr VenueParameters kVenues[kVenueCount] = {
     {100, 5000, 200, 10000},
 };
 
-constexpr int32_t kSoundFold = 2;
-constexpr int32_t kSoundChips = 3;
-constexpr int32_t kSoundCheck = 4;
-constexpr int32_t kSoundMatchStart = 8;
-constexpr int32_t kSoundAllIn = 9;
-
 // What every human action asks of the screen besides its own redraws: the buttons go away and
 // the flow's timer runs again.
 constexpr uint32_t kAfterHumanAction = Redraw::ButtonsOff | Redraw::RestartTimer;
@@ -141,11 +135,11 @@ uint32_t Match::StartMatch(int32_t kind) {
     const uint32_t flags = Redraw::RepaintAll | Redraw::Pot | Redraw::AllLabels | Redraw::AllCards |
                            Redraw::AllChips | Redraw::ButtonsOff;
     if (tournament == 1) {
-        PlaySoundSlot(kSoundMatchStart, SoundMode::Background);
+        PlaySoundSlot(SoundEvent::MatchStart, SoundMode::Background);
         flow.state = FlowState::StageIntro;
         return flags;
     }
-    PlaySoundSlot(kSoundMatchStart, SoundMode::Wait);
+    PlaySoundSlot(SoundEvent::MatchStart, SoundMode::Wait);
     flow.state = FlowState::HandStart;
     return flags | Redraw::RestartTimer;
 }
@@ -195,7 +189,7 @@ uint32_t Match::HumanFold() {
     SeatPanel& panel = panels[0];
     flow.SetMessage(FoldMessage(NameOfSeat(0), true));
     panel.SetActionText(kPanelFold);
-    PlaySoundSlot(kSoundFold, SoundMode::Wait);
+    PlaySoundSlot(SoundEvent::Fold, SoundMode::Wait);
     table.ApplyAction(Action{FoldAction, 0});
     potPile.amount += panel.betPile.amount;
     panel.betPile.Empty(true);
@@ -210,11 +204,11 @@ uint32_t Match::HumanCheckOrCall() {
     if (table.CanCheck()) {
         flow.SetMessage(CheckMessage(NameOfSeat(0), true));
         panel.SetActionText(kPanelCheck);
-        PlaySoundSlot(kSoundCheck, SoundMode::Wait);
+        PlaySoundSlot(SoundEvent::Check, SoundMode::Wait);
     } else if (table.CanCall()) {
         flow.SetMessage(CallMessage(NameOfSeat(0), true, amount));
         panel.SetActionText(CallActionText(amount));
-        PlaySoundSlot(kSoundChips, SoundMode::Wait);
+        PlaySoundSlot(SoundEvent::Chips, SoundMode::Wait);
     } else {
         return 0;  // the call would take the whole stack: only fold and all in are offered
     }
@@ -237,7 +231,7 @@ uint32_t Match::HumanBetOrRaise(int32_t amount) {
         panel.SetActionText(RaiseActionText(amount, toCall));
         flow.SetMessage(RaiseMessage(NameOfSeat(0), true, amount, toCall));
     }
-    PlaySoundSlot(kSoundChips, SoundMode::Wait);
+    PlaySoundSlot(SoundEvent::Chips, SoundMode::Wait);
     panel.betPile.amount += amount;
     table.ApplyAction(Action{RaiseAction, amount});
     return Redraw::Message | Redraw::SeatLabel | Redraw::SeatChips | Redraw::Pot |
@@ -249,9 +243,9 @@ uint32_t Match::HumanAllIn() {
     SeatPanel& panel = panels[0];
     flow.SetMessage(AllInMessage(NameOfSeat(0), true));
     panel.SetActionText(kPanelAllIn);
-    PlaySoundSlot(kSoundChips, SoundMode::Wait);
+    PlaySoundSlot(SoundEvent::Chips, SoundMode::Wait);
     // Heard once the screen shows the all-in (the screen flushes after drawing).
-    PlaySoundSlot(kSoundAllIn, SoundMode::Deferred);
+    PlaySoundSlot(SoundEvent::AllIn, SoundMode::Deferred);
     panel.betPile.amount += table.seats[0].chips;
     table.GoAllIn();
     return Redraw::Message | Redraw::SeatLabel | Redraw::SeatChips | Redraw::Pot |

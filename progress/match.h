@@ -93,6 +93,20 @@ class Match : public HandFlowHost {
     // Deal pressed between hands: the next step sets up the next hand.
     uint32_t PressDeal();
 
+    // ---- Around the flow: what the table screen does between steps (the simulator too) ----
+    // Plays the deferred sound; the screen does it once it has drawn a step.
+    void FlushSound() { PlaySoundSlot(kSoundFlush, SoundMode::Wait); }
+    // The elimination question is shown: the match goes on without the human.
+    void StartSpectating() { spectating = 1; }
+    // The human declined to watch the rest of the match after being eliminated.
+    void DeclineSpectating() { started = 0; }
+    // Leaving the table at the end of a match: books it (once) and answers whether the
+    // tournament goes on to its next stage (then StartMatch(kStartNextStage)).
+    bool LeaveTable() {
+        MatchEnd();
+        return StageWon();
+    }
+
     // Sound event 0 to 15 in mode wait, background or deferred; 16 plays the deferred sound.
     void PlaySoundSlot(int32_t event, int32_t mode) override;
     void SetSoundPlayer(SoundPlayer* player) { player_ = player; }

@@ -111,7 +111,7 @@ std::vector<MatchOutcome> MatchRunner::Play(int32_t venue) {
 MatchOutcome MatchRunner::PlayMatch(int32_t kind) {
     MatchOutcome outcome;
     match_.StartMatch(kind);
-    match_.PlaySoundSlot(kSoundFlush, SoundMode::Wait);  // the screen's repaint flushes
+    match_.FlushSound();  // the screen's repaint flushes
     outcome.venue = match_.gameLevel;
     outcome.stage = match_.tournament == 1 ? match_.gameLevel + 1 : 0;
     totalChips_ = kSeatCount * match_.table.startingChips;
@@ -137,17 +137,17 @@ MatchOutcome MatchRunner::PlayMatch(int32_t kind) {
         }
         // The table screen marks the human as watching when it shows the question; the answer
         // is Yes, so the Deal button raised with it deals the next hand.
-        if (flags & Redraw::Eliminated) match_.spectating = 1;
+        if (flags & Redraw::Eliminated) match_.StartSpectating();
         if (flags & Redraw::DealButton) match_.PressDeal();
     }
 
     // Leaving the end-of-match panels books the match (nothing more when it was booked already).
-    match_.MatchEnd();
+    const bool nextStage = match_.LeaveTable();
     outcome.hands = static_cast<int32_t>(hands_ - handsBefore);
     outcome.place = match_.LastPlace();
     outcome.winner = match_.table.finishOrder[5];
     outcome.winnerName = std::wstring(SeatName(match_.table, outcome.winner));
-    outcome.stageWon = outcome.finished && match_.StageWon();
+    outcome.stageWon = outcome.finished && nextStage;
     CheckHandStart();  // the last eliminations are booked by now
     return outcome;
 }
@@ -186,7 +186,7 @@ uint32_t MatchRunner::StepOnce() {
     }
     CheckChips();
     // The screen flushes the deferred sound once it has drawn the step.
-    match_.PlaySoundSlot(kSoundFlush, SoundMode::Wait);
+    match_.FlushSound();
     TraceMessage(flags);
     if (match_.flow.state == FlowState::HandEnd && before != FlowState::HandEnd) TraceHandEnd();
     return flags;
@@ -227,7 +227,7 @@ uint32_t MatchRunner::HumanDecides() {
     }
     if (flags) {
         CheckChips();
-        match_.PlaySoundSlot(kSoundFlush, SoundMode::Wait);
+        match_.FlushSound();
         TraceMessage(flags);
     }
     return flags;

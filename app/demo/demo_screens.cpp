@@ -122,7 +122,8 @@ class DemoTable : public TableScreenApi {
                                  p.y + kMarkHalf + 1},
                                 kMarkColour);
                     window.ReleaseDC(dc);
-                    if (soundOn_) window.GetPlatform().PlaySound(kTapSound, SoundMode::Background);
+                    if (soundOn_)
+                        window.GetPlatform().PlaySound(kTapSound, platform::Playback::Background);
                 }
                 return 0;
             }

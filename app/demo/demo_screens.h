@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "app/screens.h"
+#include "ui/screen_api.h"
 
 namespace quendal::app::demo {
 

@@ -67,7 +67,7 @@ TEST(Timers, LateTimerDoesNotPileUpTicks) {
         if (m != WM_TIMER) return -1;
         if (!played) {
             played = true;
-            EXPECT_TRUE(w.GetPlatform().PlaySound(160, SoundMode::Wait));
+            EXPECT_TRUE(w.GetPlatform().PlaySound(160, Playback::Wait));
         }
         return 0;
     });
@@ -113,13 +113,13 @@ TEST(Sound, WaitingPlayAdvancesVirtualTimeByTheWaveLength) {
                                {152, ResourceKind::Wave, 0, 0, stereo16.data(), stereo16.size()}});
     Harness h;
     Platform& p = *h.platform;
-    EXPECT_TRUE(p.PlaySound(151, SoundMode::Wait));
+    EXPECT_TRUE(p.PlaySound(151, Playback::Wait));
     EXPECT_EQ(p.Now(), 500u);
-    EXPECT_TRUE(p.PlaySound(152, SoundMode::Background));
+    EXPECT_TRUE(p.PlaySound(152, Playback::Background));
     EXPECT_EQ(p.Now(), 500u);
-    EXPECT_TRUE(p.PlaySound(152, SoundMode::Wait));
+    EXPECT_TRUE(p.PlaySound(152, Playback::Wait));
     EXPECT_EQ(p.Now(), 600u);
-    EXPECT_FALSE(p.PlaySound(153, SoundMode::Wait));  // no such wave: silence, no time
+    EXPECT_FALSE(p.PlaySound(153, Playback::Wait));  // no such wave: silence, no time
     EXPECT_EQ(p.Now(), 600u);
     const std::vector<SoundLogEntry> expected = {
         {0, 151, true, 500}, {500, 152, false, 100}, {500, 152, true, 100}};
@@ -134,7 +134,7 @@ TEST(Sound, PictureDrawnBeforeAWaitingSoundIsShownWhileItPlays) {
     dc.FillRect({0, 0, 5, 5}, 0x0000FF);
     h.window->ReleaseDC(dc);
     EXPECT_NE(h.backend->Screen().GetPixel(0, 0), 0x0000FFu);
-    h.platform->PlaySound(154, SoundMode::Wait);
+    h.platform->PlaySound(154, Playback::Wait);
     EXPECT_EQ(h.backend->Screen().GetPixel(0, 0), 0x0000FFu);
 }
 

@@ -7,7 +7,7 @@
 
 #include "gfx/screen.h"
 
-namespace quendal::app {
+namespace quendal {
 
 class TableScreenApi : public Screen {
   public:
@@ -44,4 +44,4 @@ class MenuScreenApi : public Screen {
     virtual void ShowChild(std::unique_ptr<Screen> panel, platform::Window& window) = 0;
 };
 
-}  // namespace quendal::app
+}  // namespace quendal
