@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "gfx/screen.h"
+#include "progress/match.h"
+#include "progress/sound.h"
 
 namespace quendal {
 
@@ -43,5 +45,11 @@ class MenuScreenApi : public Screen {
     // that works, replaces any child with it; otherwise the panel is dropped.
     virtual void ShowChild(std::unique_ptr<Screen> panel, platform::Window& window) = 0;
 };
+
+// The game's two full screens. The table screen's match plays its sounds through `player` (null:
+// silence) and reads and writes the player's files unless `storage` says NoFiles.
+std::unique_ptr<TableScreenApi> MakeTableScreen(SoundPlayer* player,
+                                                Match::Storage storage = Match::Storage::Files);
+std::unique_ptr<MenuScreenApi> MakeMainMenu();
 
 }  // namespace quendal
