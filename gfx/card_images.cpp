@@ -7,28 +7,9 @@ using platform::Rect;
 
 namespace {
 
-struct ClassSizes {
-    int width;
-    int height;
-    int glyphIndex;  // also the pips'
-    int pictureIndex;
-};
-
-constexpr ClassSizes kClasses[CardImageSet::kClassCount] = {
-    {31, 43, 0, 0}, {25, 35, 1, 1}, {22, 31, 1, 2}, {19, 26, 2, 3}, {18, 25, 2, 3},
-    {15, 21, 2, 4}, {13, 18, 3, 5}, {12, 17, 3, 5}, {12, 16, 5, 6}, {11, 15, 5, 6},
-};
-
-// Glyph and pip sizes are kept in half pixels, as the sheets were laid out.
-constexpr int kGlyphCellHalf[6] = {37, 22, 18, 13, 10, 8};
-constexpr int kGlyphRowHalf[6] = {28, 18, 14, 10, 9, 8};
-constexpr int kPipWidthHalf[6] = {20, 16, 12, 11, 10, 9};
-constexpr int kPipHeightHalf[6] = {20, 16, 12, 12, 10, 9};
-constexpr int kPictureWidth[7] = {30, 24, 21, 17, 14, 11, 10};
-constexpr int kPictureHeight[7] = {21, 17, 15, 12, 10, 8, 7};
-
-// Sheet columns are clubs, spades, diamonds, hearts; suits are hearts, diamonds, clubs, spades.
-constexpr int kPipColumnOfSuit[4] = {3, 2, 0, 1};
+Rect ToRect(card_layout::PieceRect r) {
+    return Rect::FromSize(r.x, r.y, r.w, r.h);
+}
 
 constexpr bool IsRed(int suit) {
     return suit == 0 || suit == 1;
@@ -38,49 +19,32 @@ constexpr bool IsRed(int suit) {
 
 CardImageSet::CardImageSet(int sizeClass) : class_(sizeClass) {
     if (sizeClass < 0 || sizeClass >= kClassCount) return;
-    const ClassSizes& c = kClasses[sizeClass];
+    const card_layout::ClassSizes& c = card_layout::kClasses[sizeClass];
     glyphIndex_ = c.glyphIndex;
-    pictureIndex_ = c.pictureIndex;
     width_ = c.width;
     height_ = c.height;
 }
 
 int CardImageSet::GlyphIndex(int rank) {
-    return rank == 0 ? 0 : 13 - rank;
+    return card_layout::GlyphOfRank(rank);
 }
 
 Rect CardImageSet::FrontRect() const {
-    int left = 0;
-    for (int c = 0; c < class_; ++c) left += kClasses[c].width;
-    return Rect::FromSize(left, 0, width_, height_);
+    if (class_ < 0 || class_ >= kClassCount) return Rect::FromSize(0, 0, 0, 0);
+    return ToRect(card_layout::FrontRect(class_));
 }
 
 Rect CardImageSet::GlyphRect(int glyph) const {
-    int rowsHalf = 0;
-    for (int g = 0; g < glyphIndex_; ++g) rowsHalf += kGlyphRowHalf[g];
-    const int cell = kGlyphCellHalf[glyphIndex_];
-    return Rect::FromSize(glyph * cell / 2, rowsHalf / 2, cell / 2, kGlyphRowHalf[glyphIndex_] / 2);
+    return ToRect(card_layout::GlyphRect(glyphIndex_, glyph));
 }
 
 Rect CardImageSet::PipRect(int suit) const {
-    int top = 0;
-    for (int g = 0; g < glyphIndex_; ++g) top += kPipHeightHalf[g] / 2;
-    const int w = kPipWidthHalf[glyphIndex_] / 2;
-    const int h = kPipHeightHalf[glyphIndex_] / 2;
-    return Rect::FromSize(kPipColumnOfSuit[suit] * w, top, w, h);
+    return ToRect(card_layout::PipRect(glyphIndex_, card_layout::kPipColumnOfSuit[suit]));
 }
 
 Rect CardImageSet::PictureRect(int suit) const {
-    int left = 0;
-    for (int p = 0; p < pictureIndex_; ++p) left += kPictureWidth[p];
-    int width = kPictureWidth[pictureIndex_];
-    const int height = kPictureHeight[pictureIndex_];
-    // The two largest pictures carry a one-pixel frame column on their left in the sheet.
-    if (class_ <= 1) {
-        ++left;
-        --width;
-    }
-    return Rect::FromSize(left, suit * height, width, height);
+    if (class_ < 0 || class_ >= kClassCount) return Rect::FromSize(0, 0, 0, 0);
+    return ToRect(card_layout::PictureRect(class_, suit));
 }
 
 bool CardImageSet::Load() {

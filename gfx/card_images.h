@@ -8,6 +8,7 @@
 
 #include "engine/cards.h"
 #include "gfx/bitmap.h"
+#include "gfx/card_layout.h"
 #include "platform/draw_context.h"
 #include "platform/types.h"
 
@@ -15,16 +16,16 @@ namespace quendal {
 
 class CardImageSet {
   public:
-    static constexpr int kClassCount = 10;
+    static constexpr int kClassCount = card_layout::kClassCount;
     // Sprite sheets: fronts, backs, red and black ranks, pips, jacks, queens, kings.
-    static constexpr int32_t kFronts = 124;
-    static constexpr int32_t kBacks = 126;
-    static constexpr int32_t kRedGlyphs = 128;
-    static constexpr int32_t kBlackGlyphs = 130;
-    static constexpr int32_t kPips = 132;
-    static constexpr int32_t kJacks = 134;
-    static constexpr int32_t kQueens = 136;
-    static constexpr int32_t kKings = 138;
+    static constexpr int32_t kFronts = card_layout::kFronts;
+    static constexpr int32_t kBacks = card_layout::kBacks;
+    static constexpr int32_t kRedGlyphs = card_layout::kRedGlyphs;
+    static constexpr int32_t kBlackGlyphs = card_layout::kBlackGlyphs;
+    static constexpr int32_t kPips = card_layout::kPips;
+    static constexpr int32_t kJacks = card_layout::kJacks;
+    static constexpr int32_t kQueens = card_layout::kQueens;
+    static constexpr int32_t kKings = card_layout::kKings;
 
     // A class outside 0 to 9 gives a set of size 0 x 0 that never loads.
     explicit CardImageSet(int sizeClass);
@@ -60,7 +61,6 @@ class CardImageSet {
 
     int class_;
     int glyphIndex_ = 0;
-    int pictureIndex_ = 0;
     int width_ = 0;
     int height_ = 0;
     Bitmap front_;

@@ -9,17 +9,7 @@
 namespace rescomp::cards {
 namespace {
 
-constexpr int kCardW[kClassCount] = {31, 25, 22, 19, 18, 15, 13, 12, 12, 11};
-constexpr int kCardH[kClassCount] = {43, 35, 31, 26, 25, 21, 18, 17, 16, 15};
-constexpr int kGlyphIdx[kClassCount] = {0, 1, 1, 2, 2, 2, 3, 3, 5, 5};
-constexpr int kPicIdx[kClassCount] = {0, 1, 2, 3, 3, 4, 5, 5, 6, 6};
-// Half pixels, so that cells of odd half-widths interleave without drift.
-constexpr int kGlyphCellW2[6] = {37, 22, 18, 13, 10, 8};
-constexpr int kGlyphRowH2[6] = {28, 18, 14, 10, 9, 8};
-constexpr int kPipW2[6] = {20, 16, 12, 11, 10, 9};
-constexpr int kPipH2[6] = {20, 16, 12, 12, 10, 9};
-constexpr int kPicW[7] = {30, 24, 21, 17, 14, 11, 10};
-constexpr int kPicH[7] = {21, 17, 15, 12, 10, 8, 7};
+namespace layout = quendal::card_layout;
 
 constexpr uint32_t kWhite = Opaque(255, 255, 255);
 constexpr uint32_t kRed = Opaque(200, 0, 0);
@@ -496,51 +486,6 @@ void DrawPicture(Image& img, int rank, int suit, int x, int y, int w, int h) {
 
 }  // namespace
 
-int CardWidth(int c) {
-    return kCardW[c];
-}
-int CardHeight(int c) {
-    return kCardH[c];
-}
-int GlyphIndex(int c) {
-    return kGlyphIdx[c];
-}
-int PictureIndex(int c) {
-    return kPicIdx[c];
-}
-
-Rect FrontRect(int c) {
-    int left = 0;
-    for (int i = 0; i < c; ++i) left += kCardW[i];
-    return {left, 0, kCardW[c], kCardH[c]};
-}
-
-Rect GlyphRect(int g, int character) {
-    int top2 = 0;
-    for (int i = 0; i < g; ++i) top2 += kGlyphRowH2[i];
-    const int e = kGlyphCellW2[g];
-    return {character * e / 2, top2 / 2, e / 2, kGlyphRowH2[g] / 2};
-}
-
-Rect PipRect(int g, int column) {
-    int top = 0;
-    for (int i = 0; i < g; ++i) top += kPipH2[i] / 2;
-    const int w = kPipW2[g] / 2;
-    return {column * w, top, w, kPipH2[g] / 2};
-}
-
-Rect PictureRect(int c, int suit) {
-    const int p = kPicIdx[c];
-    int left = 0;
-    for (int i = 0; i < p; ++i) left += kPicW[i];
-    Rect r{left, suit * kPicH[p], kPicW[p], kPicH[p]};
-    if (c <= 1) {
-        r.x += 1;
-        r.w -= 1;
-    }
-    return r;
-}
-
 bool IsCardSheet(int id) {
     return id >= 124 && id <= 138 && id % 2 == 0;
 }
@@ -603,15 +548,15 @@ Image DrawSheet(int id) {
     } else {
         const int rank = id == 134 ? 3 : id == 136 ? 2 : 1;
         int left = 0;
-        for (int p = 0; p < 7; ++p) {
+        for (int p = 0; p < layout::kPictureSizeCount; ++p) {
             // The two largest are cut one pixel in from the left, so their frame starts one
             // column further in. One white column each side and one white row on top keep the
             // frame off the card's edge and the neighbouring pictures apart.
             const int skip = p <= 1 ? 1 : 0;
             for (int s = 0; s < 4; ++s)
-                DrawPicture(img, rank, s, left + skip + 1, s * kPicH[p] + 1, kPicW[p] - 2 - skip,
-                            kPicH[p] - 1);
-            left += kPicW[p];
+                DrawPicture(img, rank, s, left + skip + 1, s * layout::kPictureHeight[p] + 1,
+                            layout::kPictureWidth[p] - 2 - skip, layout::kPictureHeight[p] - 1);
+            left += layout::kPictureWidth[p];
         }
     }
     return img;
@@ -642,12 +587,12 @@ void DrawCard(Image& dst, const std::map<int, Image>& sheets, int c, int suit, i
         DrawKeyed(dst, Cut(sheet(126), FrontRect(c)), x, y);
         return;
     }
-    const int pipColumnOfSuit[4] = {3, 2, 0, 1};
-    const int W = kCardW[c], H = kCardH[c], g = kGlyphIdx[c];
+    const int W = layout::kClasses[c].width, H = layout::kClasses[c].height;
+    const int g = layout::kClasses[c].glyphIndex;
     DrawKeyed(dst, Cut(sheet(124), FrontRect(c)), x, y);
-    const int glyph = rank == 0 ? 0 : 13 - rank;
+    const int glyph = layout::GlyphOfRank(rank);
     DrawPlain(dst, Cut(sheet(suit < 2 ? 128 : 130), GlyphRect(g, glyph)), x + 1, y + 1);
-    Image pip = Cut(sheet(132), PipRect(g, pipColumnOfSuit[suit]));
+    Image pip = Cut(sheet(132), PipRect(g, layout::kPipColumnOfSuit[suit]));
     if (look == Look::Strip) {
         DrawPlain(dst, pip, x + 1, y + H - pip.height - 2);
     } else if (rank >= 1 && rank <= 3) {
@@ -704,7 +649,7 @@ Image ComposeDeck(const std::map<int, Image>& sheets) {
         x += 19 + gap * 3;
         for (int c = 0; c < kClassCount; ++c) {
             drawFace(img, c, 2, 1, x, y, false);
-            x += kCardW[c] + gap;
+            x += layout::kClasses[c].width + gap;
         }
     }
     y += 43 + gap * 2;
@@ -712,12 +657,12 @@ Image ComposeDeck(const std::map<int, Image>& sheets) {
         int x = margin;
         for (int c = 0; c < kClassCount; ++c) {
             drawKeyed(img, cut(sheet(126), FrontRect(c)), x, y);
-            x += kCardW[c] + gap;
+            x += layout::kClasses[c].width + gap;
         }
         x += gap * 2;
         for (int c = 0; c < kClassCount; ++c) {
             drawFace(img, c, 1, 12 - (c % 13), x, y, false);
-            x += kCardW[c] + gap;
+            x += layout::kClasses[c].width + gap;
         }
     }
     return img;

@@ -5,28 +5,20 @@
 
 #include <map>
 
+#include "gfx/card_layout.h"
 #include "image.h"
 
 namespace rescomp::cards {
 
-constexpr int kClassCount = 10;
+using quendal::card_layout::kClassCount;
 constexpr uint32_t kKey = Opaque(0xCC, 0x99, 0x66);  // round the card shapes
 
-struct Rect {
-    int x = 0, y = 0, w = 0, h = 0;
-};
-
-int CardWidth(int sizeClass);
-int CardHeight(int sizeClass);
-int GlyphIndex(int sizeClass);
-int PictureIndex(int sizeClass);
-
-// Where the game cuts each piece (sheet coordinates).
-Rect FrontRect(int sizeClass);  // sheets 124 and 126
-Rect GlyphRect(int glyphIndex,
-               int character);              // sheets 128 and 130; character 0..12 = A 2..10 J Q K
-Rect PipRect(int glyphIndex, int column);   // sheet 132; columns clubs, spades, diamonds, hearts
-Rect PictureRect(int sizeClass, int suit);  // sheets 134, 136, 138
+// Where the game cuts each piece (sheet coordinates): the game's own layout.
+using Rect = quendal::card_layout::PieceRect;
+using quendal::card_layout::FrontRect;    // sheets 124 and 126
+using quendal::card_layout::GlyphRect;    // sheets 128 and 130; glyph 0..12 = A 2..10 J Q K
+using quendal::card_layout::PictureRect;  // sheets 134, 136, 138
+using quendal::card_layout::PipRect;      // sheet 132; columns clubs, spades, diamonds, hearts
 
 bool IsCardSheet(int id);
 // The sheet's exact size, or 0 x 0 for a number that is no card sheet.
