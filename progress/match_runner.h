@@ -81,9 +81,7 @@ class MatchRunner {
     std::vector<std::string> notes_;
 };
 
-// Text helpers shared with the simulator's output.
-std::string ToUtf8(std::wstring_view text);
-// "Ah", "Td", "2c": rank then suit letter.
+// Shared with the simulator's output: "Ah", "Td", "2c", rank then suit letter.
 std::string CardText(const Card& card);
 
 }  // namespace quendal

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/utf8.h"
 #include "progress/match.h"
 #include "progress/match_runner.h"
 #include "progress/paths.h"
