@@ -7,104 +7,15 @@
 #include <utility>
 #include <vector>
 
-#include "tests/engine/table_fixture.h"
+#include "tests/engine/flow_fixture.h"
 
 namespace quendal {
 namespace {
 
+using testing::Choice;
 using testing::FixedClock;
+using testing::FlowFixture;
 using testing::MakeCard;
-
-enum class Choice { Fold, CheckCall, MinRaise, AllIn };
-
-// Stands in for the match: scripted opponents, fixed names, and a log of what the flow asked.
-class FakeHost : public HandFlowHost {
-  public:
-    std::deque<Choice> script;  // opponents' choices in turn order; CheckCall once it runs out
-    std::vector<std::pair<int32_t, int32_t>> sounds;
-    int32_t counts[7] = {};
-    int32_t matchEnds = 0;
-    bool spectating = false;
-    bool firstBlinds = true;
-
-    bool DecideForOpponent(Table& table, Action& action) override {
-        Choice choice = Choice::CheckCall;
-        if (!script.empty()) {
-            choice = script.front();
-            script.pop_front();
-        }
-        // Like a real opponent: a call or raise it cannot afford becomes an all-in.
-        if (choice == Choice::AllIn ||
-            (choice != Choice::Fold && !table.CanCheck() && !table.CanCall())) {
-            table.GoAllIn();
-            return true;
-        }
-        if (choice == Choice::MinRaise && table.CanRaise()) {
-            action = {2, table.MinimumRaise()};
-        } else if (choice == Choice::Fold) {
-            action = {0, 0};
-        } else {
-            action = {1, table.AmountToCall()};
-        }
-        table.ApplyAction(action);
-        return false;
-    }
-    std::wstring_view NameOfSeat(int32_t seat) const override {
-        static const wchar_t* const kNames[] = {L"You", L"Ann", L"Bob", L"Cat", L"Dan", L"Eve"};
-        return kNames[seat];
-    }
-    void PlaySoundSlot(int32_t event, int32_t mode) override { sounds.emplace_back(event, mode); }
-    void Count(FlowCounter counter) override { ++counts[static_cast<int>(counter)]; }
-    void MatchEnd() override { ++matchEnds; }
-    bool Spectating() const override { return spectating; }
-    bool TakeFirstBlindsMessage() override { return std::exchange(firstBlinds, false); }
-
-    int32_t count(FlowCounter c) const { return counts[static_cast<int>(c)]; }
-};
-
-// A six-seat Local Bar table whose first hand was dealt with the button on seat 0.
-struct FlowFixture : ::testing::Test {
-    FixedClock clock{1234};
-    Table table;
-    SeatPanels panels;
-    ChipPile potPile;
-    FakeHost host;
-    HandFlow flow{table, panels, potPile, host};
-
-    void SetUp() override {
-        table.NewMatch();
-        flow.state = FlowState::HandStart;
-    }
-
-    // Pins the hole cards of every seat and the five board cards still to come.
-    void PinCards(const std::vector<std::pair<Card, Card>>& holes, const std::vector<Card>& board) {
-        for (size_t i = 0; i < holes.size(); ++i) {
-            table.seats[i].holeCards[0] = holes[i].first;
-            table.seats[i].holeCards[1] = holes[i].second;
-        }
-        table.deck.count = static_cast<int32_t>(board.size());
-        for (size_t k = 0; k < board.size(); ++k) table.deck.cards[board.size() - 1 - k] = board[k];
-    }
-
-    // Steps until the flow asks for the human or leaves the given state set; returns the flags
-    // of the last step.
-    uint32_t StepUntilHumanOr(int32_t stopState, int limit = 200) {
-        uint32_t flags = 0;
-        for (int i = 0; i < limit; ++i) {
-            flags = flow.Step();
-            if (flags & Redraw::HumanTurn) return flags;
-            if (flow.state == stopState) return flags;
-        }
-        ADD_FAILURE() << "flow did not reach state " << stopState;
-        return flags;
-    }
-
-    int32_t TotalChips() const {
-        int32_t sum = table.potTotal;
-        for (const Seat& s : table.seats) sum += s.chips;
-        return sum;
-    }
-};
 
 TEST_F(FlowFixture, SixPlayersGetTwelveCardsOnePerTickFromTheSeatAfterTheButton) {
     uint32_t flags = flow.Step();
