@@ -4,6 +4,8 @@
 // betting round.
 #include "engine/table.h"
 
+#include "engine/chip_math.h"
+
 namespace quendal {
 
 void Table::FirstToAct() {
@@ -52,8 +54,8 @@ int32_t Table::AmountToCall() const {
             highest = seats[i].committed;
         }
     }
-    const int32_t owed = highest - seats[s].committed;
-    return owed > 0 ? owed : 0;
+    const int64_t owed = int64_t{highest} - seats[s].committed;
+    return owed > 0 ? ClampToInt32(owed) : 0;
 }
 
 bool Table::CanCheck() const {
@@ -65,7 +67,7 @@ bool Table::CanCall() const {
 }
 
 int32_t Table::MinimumRaise() const {
-    return AmountToCall() + betUnit;
+    return ClampToInt32(int64_t{AmountToCall()} + betUnit);
 }
 
 bool Table::CanRaise() const {
@@ -135,10 +137,10 @@ bool Table::ApplyAction(const Action& action) {
     if (seat.actionCount >= kActionsPerStreet) return false;
     seat.actions[seat.actionCount++] = action;
     const int32_t before = seat.committed;
-    seat.committed += action.amount;
+    AddClamped(seat.committed, action.amount);
     seat.chips -= action.amount;
     if (action.kind == FoldAction) seat.folded = 1;
-    potTotal += action.amount;
+    AddClamped(potTotal, action.amount);
     if (action.amount > 0) AddToPots(before, seat.committed);
     AdvanceTurn();
     return true;
@@ -170,9 +172,9 @@ void Table::GoAllIn() {
 void Table::PutInUnrecorded(int32_t amount) {
     Seat& seat = seats[currentSeat];
     const int32_t before = seat.committed;
-    seat.committed += amount;
+    AddClamped(seat.committed, amount);
     seat.chips -= amount;
-    potTotal += amount;
+    AddClamped(potTotal, amount);
     if (amount > 0) AddToPots(before, seat.committed);
     AdvanceTurn();
 }

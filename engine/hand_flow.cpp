@@ -1,5 +1,6 @@
 #include "engine/hand_flow.h"
 
+#include "engine/chip_math.h"
 #include "engine/messages.h"
 
 namespace quendal {
@@ -11,7 +12,7 @@ bool ValidSeat(int32_t seat) {
 }
 
 void MovePile(ChipPile& from, ChipPile& to) {
-    to.amount += from.amount;
+    AddClamped(to.amount, from.amount);
     from.Empty(true);
 }
 
@@ -114,7 +115,7 @@ uint32_t HandFlow::StepDealHoleCards() {
     panels_[cursor].cardsShown += 1;
     actorShown = -1;
     host_.PlaySoundSlot(SoundEvent::CardDealt, SoundMode::Wait);
-    counter += 1;
+    AddClamped(counter, 1);
     if (counter >= 2 * playersAtStart) state = FlowState::Betting;
     announcedSeat = cursor;
     return Redraw::SeatCards | Redraw::RestartTimer;
@@ -139,7 +140,7 @@ uint32_t HandFlow::StepBetting() {
         SeatPanel& panel = panels_[seat];
         panel.SetActionText(smallBlind ? kPanelSmallBlind : kPanelBigBlind);
         SetMessage(BlindPostedMessage(host_.NameOfSeat(seat), seat == 0, !smallBlind));
-        panel.betPile.amount += before - poster.chips;
+        AddClamped(panel.betPile.amount, int64_t{before} - poster.chips);
         host_.PlaySoundSlot(SoundEvent::Chips, SoundMode::Wait);
         announcedSeat = seat;
         flags = Redraw::Pot | Redraw::SeatChips | Redraw::SeatLabel | Redraw::Message;
@@ -175,7 +176,7 @@ uint32_t HandFlow::StepBetting() {
             if (allIn) {
                 host_.PlaySoundSlot(SoundEvent::Chips, SoundMode::Wait);
                 host_.PlaySoundSlot(SoundEvent::AllIn, SoundMode::Deferred);
-                panel.betPile.amount += stackBefore;
+                AddClamped(panel.betPile.amount, stackBefore);
             } else if (folded) {
                 host_.PlaySoundSlot(SoundEvent::Fold, SoundMode::Wait);
                 MovePile(panel.betPile, potPile_);
@@ -183,7 +184,7 @@ uint32_t HandFlow::StepBetting() {
                 host_.PlaySoundSlot(SoundEvent::Check, SoundMode::Wait);
             } else {
                 host_.PlaySoundSlot(SoundEvent::Chips, SoundMode::Wait);
-                panel.betPile.amount += action.amount;
+                AddClamped(panel.betPile.amount, action.amount);
             }
             announcedSeat = seat;
             flags |= Redraw::Pot | Redraw::SeatLabel | Redraw::Message |
@@ -252,7 +253,7 @@ uint32_t HandFlow::StepRevealHands() {
         SetMessage(RevealMessage(host_.NameOfSeat(cursor), cursor == 0, panel.GetHandText()));
         announcedSeat = cursor;
     }
-    counter -= 1;
+    AddClamped(counter, -1);
     if (counter <= 0) {
         counter = table_.AllButOneFolded() ? 1 : SeatsInHand();
         cursor = table_.button;
@@ -307,7 +308,7 @@ uint32_t HandFlow::StepAnnounceResults() {
         }
         announcedSeat = seat;
     }
-    counter -= 1;
+    AddClamped(counter, -1);
     if (counter <= 0) state = FlowState::HandEnd;
     return Redraw::SeatResult | Redraw::SeatChips | Redraw::SeatLabel | Redraw::Message;
 }

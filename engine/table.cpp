@@ -1,5 +1,7 @@
 #include "engine/table.h"
 
+#include "engine/chip_math.h"
+
 namespace quendal {
 
 namespace {
@@ -26,14 +28,14 @@ void Table::NewMatch() {
 }
 
 void Table::NextHand() {
-    if (handNumber % 6 == 0 && bigBlind < blindCap) bigBlind += blindIncrement;
+    if (handNumber % 6 == 0 && bigBlind < blindCap) AddClamped(bigBlind, blindIncrement);
     StartHand();
 }
 
 void Table::StartHand() {
     street = 0;
     betUnit = bigBlind;
-    handNumber += 1;
+    AddClamped(handNumber, 1);
     deck.Fill();
     deck.Shuffle();
     DealHand();
@@ -76,7 +78,7 @@ void Table::NextStreet() {
     } else if (street == 1) {
         street = 2;
         if (deck.Deal(dealt, 1)) board.Append(dealt);
-        betUnit *= 2;
+        betUnit = ClampToInt32(int64_t{betUnit} * 2);
     } else if (street == 2) {
         street = 3;
         if (deck.Deal(dealt, 1)) board.Append(dealt);
@@ -139,7 +141,7 @@ int32_t Table::FindLevel(int32_t level) const {
 }
 
 void Table::AddToPots(int32_t oldCommitted, int32_t newCommitted) {
-    int32_t rest = newCommitted - oldCommitted;
+    int64_t rest = int64_t{newCommitted} - oldCommitted;
     if (rest <= 0) return;
     // Bands up to the old commitment are paid already. Normally the old commitment is itself a
     // level (or 0); the general form also stays exact after a merge below.
@@ -148,8 +150,8 @@ void Table::AddToPots(int32_t oldCommitted, int32_t newCommitted) {
     while (i < potCount && newCommitted >= potLevels[i]) {
         int32_t floor = i > 0 ? potLevels[i - 1] : 0;
         if (oldCommitted > floor) floor = oldCommitted;
-        int32_t d = potLevels[i] - floor;
-        potAmounts[i] += d;
+        const int64_t d = int64_t{potLevels[i]} - floor;
+        AddClamped(potAmounts[i], d);
         rest -= d;
         ++i;
     }
@@ -157,13 +159,13 @@ void Table::AddToPots(int32_t oldCommitted, int32_t newCommitted) {
 
     if (i == potCount) {
         if (potCount < kPotBands) {
-            potAmounts[potCount] = rest;
+            potAmounts[potCount] = ClampToInt32(rest);
             potLevels[potCount] = newCommitted;
             ++potCount;
         } else {
             // No room for a new top band: raise the top band instead. Every chip stays in the
             // ladder; an all-in seat at the old top level then reaches one band less.
-            potAmounts[potCount - 1] += rest;
+            AddClamped(potAmounts[potCount - 1], rest);
             potLevels[potCount - 1] = newCommitted;
         }
         return;
@@ -173,7 +175,7 @@ void Table::AddToPots(int32_t oldCommitted, int32_t newCommitted) {
     if (potCount == kPotBands) {
         // No room to split: the chips join band i whole. This seat then counts as reaching
         // only the bands below i (see SplitPots), which keeps every chip in play.
-        potAmounts[i] += rest;
+        AddClamped(potAmounts[i], rest);
         return;
     }
     for (int32_t k = potCount; k > i; --k) {
@@ -182,13 +184,12 @@ void Table::AddToPots(int32_t oldCommitted, int32_t newCommitted) {
     }
     ++potCount;
     const int32_t floor = i > 0 ? potLevels[i - 1] : 0;
-    const int32_t span = potLevels[i + 1] - floor;
-    const int32_t before = potAmounts[i + 1];
-    const int32_t q =
-        static_cast<int32_t>(static_cast<int64_t>(before) * rest / (span > 0 ? span : 1));
-    potAmounts[i] = q + rest;
+    const int64_t span = int64_t{potLevels[i + 1]} - floor;
+    const int64_t before = potAmounts[i + 1];
+    const int64_t q = before * rest / (span > 0 ? span : 1);
+    potAmounts[i] = ClampToInt32(q + rest);
     potLevels[i] = newCommitted;
-    potAmounts[i + 1] = before - q;
+    potAmounts[i + 1] = ClampToInt32(before - q);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -252,10 +253,10 @@ void Table::SplitPots(const HandValue values[kSeatCount], const int32_t order[kS
             potAmounts[k] -= share[k] * members[k];
         }
         for (int32_t p = start; p < end; ++p) {
-            int32_t won = 0;
+            int64_t won = 0;
             for (int32_t k = 0; k < reach[p - start]; ++k) won += share[k];
-            winnings[p] += won;
-            potTotal -= won;
+            AddClamped(winnings[p], won);
+            AddClamped(potTotal, -won);
         }
         // Odd chips: the first eligible member clockwise after the button takes what is left.
         for (int32_t k = 0; k < widest; ++k) {
@@ -268,8 +269,8 @@ void Table::SplitPots(const HandValue values[kSeatCount], const int32_t order[kS
                     if (order[p] == s && reach[p - start] > k) taker = p;
                 }
                 if (taker < 0) continue;
-                winnings[taker] += potAmounts[k];
-                potTotal -= potAmounts[k];
+                AddClamped(winnings[taker], potAmounts[k]);
+                AddClamped(potTotal, -int64_t{potAmounts[k]});
                 potAmounts[k] = 0;
                 break;
             }
@@ -283,15 +284,15 @@ void Table::SplitPots(const HandValue values[kSeatCount], const int32_t order[kS
     for (int32_t k = 0; k < potCount && top > 0; ++k) {
         if (potAmounts[k] <= 0) continue;
         const int32_t share = potAmounts[k] / top;
-        for (int32_t p = 0; p < top; ++p) winnings[p] += share;
-        potTotal -= share * top;
+        for (int32_t p = 0; p < top; ++p) AddClamped(winnings[p], share);
+        AddClamped(potTotal, -int64_t{share} * top);
         potAmounts[k] -= share * top;
         for (int32_t step = 1; step <= kSeatCount && potAmounts[k] > 0; ++step) {
             const int32_t s = Clockwise(button, step);
             for (int32_t p = 0; p < top; ++p) {
                 if (order[p] != s) continue;
-                winnings[p] += potAmounts[k];
-                potTotal -= potAmounts[k];
+                AddClamped(winnings[p], potAmounts[k]);
+                AddClamped(potTotal, -int64_t{potAmounts[k]});
                 potAmounts[k] = 0;
             }
         }
@@ -302,7 +303,7 @@ void Table::SplitPots(const HandValue values[kSeatCount], const int32_t order[kS
 void Table::PayWinnings(const int32_t order[kSeatCount], const int32_t winnings[kSeatCount],
                         int32_t count) {
     for (int32_t p = 0; p < count && p < kSeatCount; ++p) {
-        if (order[p] >= 0 && order[p] < kSeatCount) seats[order[p]].chips += winnings[p];
+        if (order[p] >= 0 && order[p] < kSeatCount) AddClamped(seats[order[p]].chips, winnings[p]);
     }
 }
 
@@ -317,7 +318,7 @@ void Table::AwardUncontested(int32_t* seat, int32_t* amount) {
     int32_t won = 0;
     if (winner >= 0) {
         won = potTotal;
-        seats[winner].chips += won;
+        AddClamped(seats[winner].chips, won);
     }
     if (seat) *seat = winner;
     if (amount) *amount = won;

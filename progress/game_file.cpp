@@ -18,14 +18,20 @@ bool Run(bool* ok, Op op) {
     return *ok;
 }
 
-// Wide characters to UTF-16 code units. A value that no UTF-16 text can hold becomes U+FFFD;
-// a lone surrogate is kept as it is so that it survives a round trip.
+bool IsSurrogate(uint32_t c) {
+    return c >= 0xD800 && c <= 0xDFFF;
+}
+
+// Wide characters to UTF-16 code units. A value that no UTF-16 text can hold (a surrogate on its
+// own, or beyond U+10FFFF) becomes U+FFFD, so that every text written reads back.
 std::vector<uint16_t> ToUtf16(std::wstring_view text) {
     std::vector<uint16_t> units;
     units.reserve(text.size());
     for (wchar_t ch : text) {
         uint32_t c = static_cast<uint32_t>(ch);
-        if (c <= 0xFFFF) {
+        if (IsSurrogate(c)) {
+            units.push_back(0xFFFD);
+        } else if (c <= 0xFFFF) {
             units.push_back(static_cast<uint16_t>(c));
         } else if (c <= 0x10FFFF) {
             c -= 0x10000;
@@ -38,8 +44,9 @@ std::vector<uint16_t> ToUtf16(std::wstring_view text) {
     return units;
 }
 
-std::wstring FromUtf16(const std::vector<uint16_t>& units) {
-    std::wstring text;
+// False for a text that is not UTF-16: a surrogate that is not half of a pair.
+bool FromUtf16(const std::vector<uint16_t>& units, std::wstring& text) {
+    text.clear();
     text.reserve(units.size());
     for (size_t i = 0; i < units.size(); ++i) {
         uint32_t u = units[i];
@@ -47,11 +54,13 @@ std::wstring FromUtf16(const std::vector<uint16_t>& units) {
             units[i + 1] <= 0xDFFF) {
             uint32_t low = units[++i];
             text.push_back(static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00)));
+        } else if (IsSurrogate(u)) {
+            return false;
         } else {
             text.push_back(static_cast<wchar_t>(u));
         }
     }
-    return text;
+    return true;
 }
 
 }  // namespace
@@ -108,6 +117,14 @@ void GameFile::Discard() {
     writeFailed_ = false;
 }
 
+bool GameFile::AtEnd() {
+    if (!reader_) return false;
+    const int c = std::fgetc(reader_);
+    if (c == EOF) return std::feof(reader_) != 0;
+    std::ungetc(c, reader_);
+    return false;
+}
+
 bool GameFile::ReadBytes(void* data, size_t size) {
     if (!reader_) return false;
     return std::fread(data, 1, size, reader_) == size;
@@ -141,8 +158,7 @@ bool GameFile::ReadTextRaw(std::wstring& text) {
     for (size_t i = 0; i < units.size(); ++i) {
         units[i] = static_cast<uint16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
     }
-    text = FromUtf16(units);
-    return true;
+    return FromUtf16(units, text);
 }
 
 bool GameFile::WriteTextRaw(std::wstring_view text) {

@@ -44,13 +44,16 @@ class GameFile {
     void Discard();
 
     bool IsOpen() const { return reader_ != nullptr || writer_.IsOpen(); }
+    // Reading: true when nothing is left to read.
+    bool AtEnd();
 
     bool ReadInt32(int32_t& value, bool* ok = nullptr);
     bool WriteInt32(int32_t value, bool* ok = nullptr);
     bool ReadFloat(float& value, bool* ok = nullptr);
     bool WriteFloat(float value, bool* ok = nullptr);
     // An int32 count of UTF-16 code units (0 to kMaxTextLength) followed by the units.
-    // Characters outside the basic plane travel as surrogate pairs.
+    // Characters outside the basic plane travel as surrogate pairs; reading fails on a
+    // surrogate that is not half of a pair, and writing puts U+FFFD for what UTF-16 cannot hold.
     bool ReadText(std::wstring& text, bool* ok = nullptr);
     bool WriteText(std::wstring_view text, bool* ok = nullptr);
 

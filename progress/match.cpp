@@ -6,6 +6,7 @@
 #include "ai/decisions.h"
 #include "ai/roster.h"
 #include "ai/seats.h"
+#include "engine/chip_math.h"
 #include "engine/messages.h"
 #include "progress/paths.h"
 #include "progress/save_game.h"
@@ -54,9 +55,10 @@ const wchar_t* VenueName(int32_t venue) {
 int32_t ScheduledBigBlind(int32_t venue, int32_t handNumber) {
     const VenueParameters p = VenueParametersOf(venue);
     int32_t blind = p.bigBlind;
-    // The blind rises before hands 7, 13, 19 ... while it is still below the cap.
-    for (int32_t hand = 6; hand < handNumber; hand += 6) {
-        if (blind < p.blindCap) blind += p.blindIncrement;
+    // The blind rises before hands 7, 13, 19 ... while it is still below the cap (once at the
+    // cap nothing changes any more, so the count stops there).
+    for (int32_t hand = 6; hand < handNumber && blind < p.blindCap; hand += 6) {
+        blind += p.blindIncrement;
     }
     return blind;
 }
@@ -119,11 +121,11 @@ uint32_t Match::StartMatch(int32_t kind) {
 
     ClearPanels();
     firstBlindsMessage = 1;
-    records.Entered[gameLevel] += 1;
+    AddClamped(records.Entered[gameLevel], 1);
     // A tournament is entered once, when its first stage starts; its stages also count at their
     // venues as above. MatchEnd books every stage's place under the tournament but counts a win
     // only for the final stage, so "Percent Won" of the tournament never passes 100.
-    if (kind == kStartTournament) records.Entered[kTournamentRecord] += 1;
+    if (kind == kStartTournament) AddClamped(records.Entered[kTournamentRecord], 1);
 
     table.NewMatch();
     started = 1;
@@ -168,7 +170,7 @@ void Match::MatchEnd() {
     const int32_t place = kSeatCount - position;
     lastPlace_ = place;
     records.Placement[record] = NextAveragePlacement(records.Placement[record], place);
-    if (place == 1 && (tournament == 0 || gameLevel == 2)) records.Won[record] += 1;
+    if (place == 1 && (tournament == 0 || gameLevel == 2)) AddClamped(records.Won[record], 1);
 }
 
 bool Match::StageWon() const {
@@ -191,7 +193,7 @@ uint32_t Match::HumanFold() {
     panel.SetActionText(kPanelFold);
     PlaySoundSlot(SoundEvent::Fold, SoundMode::Wait);
     table.ApplyAction(Action{FoldAction, 0});
-    potPile.amount += panel.betPile.amount;
+    AddClamped(potPile.amount, panel.betPile.amount);
     panel.betPile.Empty(true);
     return Redraw::Message | Redraw::SeatCards | Redraw::SeatLabel | Redraw::SeatChips |
            Redraw::Pot | kAfterHumanAction;
@@ -213,7 +215,7 @@ uint32_t Match::HumanCheckOrCall() {
         return 0;  // the call would take the whole stack: only fold and all in are offered
     }
     const Action action{CallAction, table.CanCheck() ? 0 : amount};
-    panel.betPile.amount += action.amount;
+    AddClamped(panel.betPile.amount, action.amount);
     table.ApplyAction(action);
     return Redraw::Message | Redraw::SeatLabel | Redraw::SeatChips | Redraw::Pot |
            kAfterHumanAction;
@@ -232,7 +234,7 @@ uint32_t Match::HumanBetOrRaise(int32_t amount) {
         flow.SetMessage(RaiseMessage(NameOfSeat(0), true, amount, toCall));
     }
     PlaySoundSlot(SoundEvent::Chips, SoundMode::Wait);
-    panel.betPile.amount += amount;
+    AddClamped(panel.betPile.amount, amount);
     table.ApplyAction(Action{RaiseAction, amount});
     return Redraw::Message | Redraw::SeatLabel | Redraw::SeatChips | Redraw::Pot |
            kAfterHumanAction;
@@ -246,7 +248,7 @@ uint32_t Match::HumanAllIn() {
     PlaySoundSlot(SoundEvent::Chips, SoundMode::Wait);
     // Heard once the screen shows the all-in (the screen flushes after drawing).
     PlaySoundSlot(SoundEvent::AllIn, SoundMode::Deferred);
-    panel.betPile.amount += table.seats[0].chips;
+    AddClamped(panel.betPile.amount, table.seats[0].chips);
     table.GoAllIn();
     return Redraw::Message | Redraw::SeatLabel | Redraw::SeatChips | Redraw::Pot |
            kAfterHumanAction;
@@ -326,7 +328,7 @@ std::wstring_view Match::NameOfSeat(int32_t seat) const {
 }
 
 void Match::Count(FlowCounter counter) {
-    counters[static_cast<size_t>(counter)] += 1;
+    AddClamped(counters[static_cast<size_t>(counter)], 1);
 }
 
 bool Match::TakeFirstBlindsMessage() {

@@ -1,5 +1,6 @@
 #include "progress/save_game.h"
 
+#include <algorithm>
 #include <string>
 
 #include "ai/roster.h"
@@ -289,6 +290,156 @@ void ReadState(Reader& r, Staged& s) {
     if (!IsFlowState(f.state)) r.ok = false;
 }
 
+// ---------------------------------------------------------------------------------------------
+// The game as a whole. Each value may be within its own range and the game still be one no play
+// can reach (chips out of nowhere, a blind of -1, a dealing counter that never reaches its end);
+// such a game would hang or overflow once played on, so the load refuses it.
+
+struct GameView {
+    const Table& table;
+    const HandFlowFields& flow;
+    const SeatPanels& panels;
+    const ChipPile& potPile;
+    int32_t active;
+    int32_t gameLevel;
+};
+
+// The venue whose numbers the table holds, -1 for none.
+int32_t VenueOfTable(const Table& t) {
+    for (int32_t v = 0; v < kVenueCount; ++v) {
+        const VenueParameters p = VenueParametersOf(v);
+        if (t.blindCap == p.blindCap && t.blindIncrement == p.blindIncrement &&
+            t.startingChips == p.startingChips) {
+            return v;
+        }
+    }
+    return -1;
+}
+
+bool BeforeSettlement(int32_t state) {
+    return state == FlowState::HandStart || state == FlowState::DealHoleCards ||
+           state == FlowState::Betting || state == FlowState::DealStreet ||
+           state == FlowState::StageIntro;
+}
+
+int32_t SeatsNotFolded(const Table& t) {
+    int32_t n = 0;
+    for (const Seat& seat : t.seats) n += seat.folded ? 0 : 1;
+    return n;
+}
+
+// The flow's counter counts cards dealt while dealing and seats left to reveal or announce
+// after the settlement; it steers how many steps those states take.
+bool CounterFitsState(const GameView& g) {
+    const HandFlowFields& f = g.flow;
+    const int32_t c = f.counter;
+    switch (f.state) {
+        case FlowState::DealHoleCards: {
+            int32_t dealt = 0;
+            for (const SeatPanel& panel : g.panels) dealt += panel.cardsShown;
+            return c >= 0 && c == dealt && c < 2 * f.playersAtStart;
+        }
+        case FlowState::Betting:
+        case FlowState::DealStreet:
+            return c >= 0 && c <= 2 * f.playersAtStart;
+        case FlowState::Showdown:
+        case FlowState::RevealHands:
+        case FlowState::AnnounceResults:
+            return c >= 1 && c <= kSeatCount;
+        default:
+            return c >= 0 && c <= 2 * kSeatCount;
+    }
+}
+
+const char* WholeGameProblemOf(const GameView& g) {
+    const Table& t = g.table;
+    for (const Seat& seat : t.seats) {
+        if (seat.chips < 0 || seat.committed < 0) return "a seat holds a negative stack or stake";
+        for (int32_t a = 0; a < seat.actionCount; ++a) {
+            if (seat.actions[a].amount < 0 || seat.actions[a].amount > seat.committed) {
+                return "a recorded action does not fit the seat's stake";
+            }
+        }
+    }
+    if (t.potTotal < 0) return "the pot is negative";
+    int64_t bands = 0;
+    for (int32_t k = 0; k < kPotBands; ++k) {
+        if (k >= t.potCount) {
+            if (t.potAmounts[k] != 0 || t.potLevels[k] != 0)
+                return "an unused pot band holds chips";
+            continue;
+        }
+        if (t.potAmounts[k] < 0) return "a pot band is negative";
+        if (t.potLevels[k] <= (k > 0 ? t.potLevels[k - 1] : 0)) return "the pot bands do not rise";
+        bands += t.potAmounts[k];
+    }
+    if (bands != t.potTotal) return "the pot bands do not add up to the pot";
+
+    const int32_t venue = VenueOfTable(t);
+    if (venue < 0) return "the table's blind schedule and starting chips are no venue's";
+    if (t.handNumber < 0) return "the hand number is negative";
+    if (t.bigBlind != ScheduledBigBlind(venue, t.handNumber)) {
+        return "the big blind is not the venue's at this hand";
+    }
+    if (t.betUnit != (t.street >= 2 ? 2 : 1) * t.bigBlind) {
+        return "the betting unit does not match the big blind and the street";
+    }
+    if (g.active && venue != g.gameLevel) return "the table is not at the venue being played";
+
+    const int64_t total = int64_t{kSeatCount} * t.startingChips;
+    int64_t stacks = 0;
+    for (const Seat& seat : t.seats) stacks += seat.chips;
+    if (t.handNumber == 0) {
+        // No hand was ever dealt (the first deal of a match is hand 1): the empty table.
+        if (stacks != 0 || t.potTotal != 0 || g.active) return "a table never dealt holds chips";
+    } else {
+        // An uncontested pot is paid without emptying the pot (the next deal does that).
+        const bool potPaidOut =
+            !BeforeSettlement(g.flow.state) && SeatsNotFolded(t) == 1 && stacks == total;
+        if (!potPaidOut && stacks + t.potTotal != total) {
+            return "the chips do not add up to six starting stacks";
+        }
+    }
+
+    for (const Seat& seat : t.seats) {
+        if (seat.out && (!seat.folded || seat.chips != 0 || seat.committed != 0)) {
+            return "a seat out of the match still takes part";
+        }
+    }
+    if (t.currentSeat >= 0 &&
+        (t.seats[t.currentSeat].folded || t.seats[t.currentSeat].chips <= 0)) {
+        return "the seat to act has folded or has no chips";
+    }
+    static constexpr int32_t kBoardOfStreet[4] = {0, 3, 4, 5};
+    if (t.board.count != kBoardOfStreet[t.street]) return "the board does not match the street";
+
+    int64_t piles = g.potPile.amount;
+    bool negativePile = g.potPile.amount < 0;
+    for (const SeatPanel& panel : g.panels) {
+        piles += panel.betPile.amount;
+        negativePile |= panel.betPile.amount < 0;
+    }
+    if (negativePile || piles > total) return "the chip piles do not match the chips in play";
+    if (t.handNumber > 0 && BeforeSettlement(g.flow.state) && piles != t.potTotal) {
+        return "the chip piles do not match the chips in play";
+    }
+    // The last showdown's figures stay until the next one, also into a match at a smaller venue.
+    int64_t mostChips = 0;
+    for (int32_t v = 0; v < kVenueCount; ++v) {
+        mostChips =
+            std::max<int64_t>(mostChips, int64_t{kSeatCount} * VenueParametersOf(v).startingChips);
+    }
+    for (int32_t won : g.flow.winnings) {
+        if (won < 0 || won > mostChips) return "a winning is more than the chips of any match";
+    }
+    if (g.flow.winnerStack < 0 || g.flow.winnerStack > mostChips) {
+        return "the winner's stack is more than the chips of any match";
+    }
+
+    if (!CounterFitsState(g)) return "the hand flow's counter does not fit its state";
+    return nullptr;
+}
+
 void ReadPanel(Reader& r, SeatPanel& p) {
     p.revealCards = r.Int(0, 1);
     p.isWinner = r.Int(0, 1);
@@ -319,9 +470,17 @@ bool SaveGame(const Match& match, const std::filesystem::path& path) {
     return file.Close();
 }
 
-bool LoadGame(Match& match, const std::filesystem::path& path) {
+const char* WholeGameProblem(const Match& match) {
+    return WholeGameProblemOf(GameView{match.table, match.flow.Fields(), match.panels,
+                                       match.potPile, match.active, match.gameLevel});
+}
+
+bool LoadGame(Match& match, const std::filesystem::path& path, std::string* problem) {
     GameFile file;
-    if (!file.OpenRead(path)) return false;
+    if (!file.OpenRead(path)) {
+        if (problem) *problem = "the file cannot be opened";
+        return false;
+    }
 
     // The copies start from the match as it is, so that what the file does not hold (the
     // recorded actions beyond each seat's count, the seat announced last) stays as it was.
@@ -338,9 +497,15 @@ bool LoadGame(Match& match, const std::filesystem::path& path) {
     const std::wstring message = r.PlainText();
     for (SeatPanel& panel : s.panels) ReadPanel(r, panel);
     r.Pile(s.potPile);
+    const char* why = r.ok ? nullptr : "the file is cut short or a value is out of range";
+    if (!why && !file.AtEnd()) why = "there is more in the file after the last value";
     file.Close();
-
-    if (!r.ok) {
+    if (!why) {
+        why = WholeGameProblemOf(
+            GameView{s.table, s.flow, s.panels, s.potPile, s.active, s.gameLevel});
+    }
+    if (why) {
+        if (problem) *problem = why;
         match.active = 0;
         return false;
     }

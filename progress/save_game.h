@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace quendal {
 
@@ -13,8 +14,28 @@ class Match;
 bool SaveGame(const Match& match, const std::filesystem::path& path);
 
 // Reads the match. Everything is read into copies first and taken over only when the whole file
-// was read and every value is within its range; otherwise the match keeps what it had, with no
-// active match, and the answer is false. A missing file changes nothing.
-bool LoadGame(Match& match, const std::filesystem::path& path);
+// was read, nothing follows its last value, every value is within its range and the game as a
+// whole is one that play can reach (see WholeGameProblem); otherwise the match keeps what it
+// had, with no active match, the answer is false and `problem` (when given) says why. A missing
+// file changes nothing.
+bool LoadGame(Match& match, const std::filesystem::path& path, std::string* problem = nullptr);
+
+// Why LoadGame would refuse the match's game as a whole, or nullptr when it would take it. Every
+// state that play leaves passes; a game built from damaged values that would hang, overflow or
+// make chips out of nothing once played on does not:
+// - a negative stack, stake, pot, pot band or chip pile, a recorded action above its stake;
+// - pot bands that do not rise, hold chips beyond the bands in use, or do not add up to the pot;
+// - blind cap, increment and starting chips that are no venue's, a big blind that is not that
+//   venue's at the hand number, a betting unit that is not the big blind (twice it from the
+//   turn on), a table at another venue than the match in progress;
+// - chips that are not six starting stacks (the pot of an uncontested win counts once after the
+//   settlement, as the table leaves it in place until the next deal), or chips on a table that
+//   was never dealt (hand number 0);
+// - a seat out of the match that still takes part, a seat to act that folded or has no chips, a
+//   board that does not match the street, chip piles that do not show the pot before the
+//   settlement, showdown figures beyond the chips of any match;
+// - a hand-flow counter its state cannot hold (while dealing: the cards shown, below two per
+//   player; in the betting: at most two per player; at the showdown: one to six seats).
+const char* WholeGameProblem(const Match& match);
 
 }  // namespace quendal

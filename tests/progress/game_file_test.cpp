@@ -136,6 +136,41 @@ TEST(GameFile, TextCountsOutsideTheLimitsFail) {
     }
 }
 
+TEST(GameFile, OnlyWholeUtf16TextsAreRead) {
+    TempDir dir;
+    // One code unit after the count: a character, a lone high surrogate, a lone low one.
+    struct Case {
+        std::string units;
+        bool ok;
+    } cases[] = {{Bytes({'A', 0}), true},
+                 {Bytes({0x3C, 0xD8}), false},
+                 {Bytes({0xA1, 0xDC}), false},
+                 {Bytes({0x3C, 0xD8, 'A', 0}), false},
+                 {Bytes({0xA1, 0xDC, 0x3C, 0xD8}), false},
+                 {Bytes({0x3C, 0xD8, 0xA1, 0xDC}), true}};
+    for (const Case& c : cases) {
+        const int n = static_cast<int>(c.units.size() / 2);
+        WriteAll(dir / "text.sav", Bytes({n, 0, 0, 0}) + c.units);
+        GameFile file;
+        ASSERT_TRUE(file.OpenRead(dir / "text.sav"));
+        std::wstring text = L"old";
+        EXPECT_EQ(file.ReadText(text), c.ok) << c.units.size();
+        if (!c.ok) {
+            EXPECT_EQ(text, L"old");
+        }
+    }
+    // What UTF-16 cannot hold is written as U+FFFD, so every written text reads back.
+    GameFile out;
+    ASSERT_TRUE(out.OpenWrite(dir / "out.sav"));
+    EXPECT_TRUE(out.WriteText(std::wstring{L'a', wchar_t(0xD800), wchar_t(0xDC00), L'b'}));
+    ASSERT_TRUE(out.Close());
+    GameFile in;
+    ASSERT_TRUE(in.OpenRead(dir / "out.sav"));
+    std::wstring text;
+    EXPECT_TRUE(in.ReadText(text));
+    EXPECT_EQ(text, L"a\uFFFD\uFFFDb");
+}
+
 TEST(GameFile, RunningFlagStopsEverythingAfterTheFirstFailure) {
     TempDir dir;
     WriteAll(dir / "two.sav", Bytes({1, 0, 0, 0, 2, 0, 0, 0}));

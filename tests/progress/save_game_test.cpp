@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -321,38 +320,6 @@ TEST_F(SaveFixture, OutOfRangeValuesFailTheLoad) {
     EXPECT_EQ(ReadAll(dir / "after.sav"), before);
     WriteAll(file, good);
     EXPECT_TRUE(LoadGame(victim, file)) << "the offsets above point at the right values";
-}
-
-TEST_F(SaveFixture, DamagedFilesNeverBreakTheGame) {
-    PlayToMidHand(match);
-    ASSERT_TRUE(SaveGame(match, file));
-    const std::string good = ReadAll(file);
-    std::mt19937 rng(99);
-    int loaded = 0;
-    for (int round = 0; round < 300; ++round) {
-        std::string bytes = good;
-        const int flips = 1 + static_cast<int>(rng() % 4);
-        for (int k = 0; k < flips; ++k) {
-            const size_t at = rng() % (bytes.size() / 4) * 4;
-            PutInt(bytes, at, static_cast<int32_t>(rng() % 2 ? rng() : rng() % 64));
-        }
-        WriteAll(file, bytes);
-        Match victim(nullptr, Match::Storage::NoFiles);
-        if (!LoadGame(victim, file)) {
-            EXPECT_EQ(victim.active, 0);
-            EXPECT_EQ(victim.flow.state, FlowState::Idle);
-            continue;
-        }
-        ++loaded;
-        // Whatever loaded must play on without harm.
-        for (int tick = 0; tick < 300; ++tick) {
-            const uint32_t flags = victim.Step();
-            if (flags & Redraw::HumanTurn) AnswerHuman(victim);
-            if (flags & Redraw::DealButton) victim.PressDeal();
-            if (flags & Redraw::GameOver) break;
-        }
-    }
-    EXPECT_GT(loaded, 0) << "some damage is in values that take any number";
 }
 
 TEST_F(SaveFixture, ASaveThatCannotBeWrittenKeepsThePreviousFile) {

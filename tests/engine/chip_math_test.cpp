@@ -1,0 +1,84 @@
+// Values no play reaches (a damaged saved game) must not overflow the table's arithmetic: every
+// sum saturates at the ends of the 32-bit range instead.
+#include "engine/chip_math.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "engine/table.h"
+#include "tests/engine/table_fixture.h"
+
+namespace quendal {
+namespace {
+
+constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+
+TEST(ChipMath, SumsStopAtTheEndsOfTheRange) {
+    EXPECT_EQ(ClampToInt32(int64_t{kMax} + 1), kMax);
+    EXPECT_EQ(ClampToInt32(int64_t{kMin} - 1), kMin);
+    EXPECT_EQ(ClampToInt32(-7), -7);
+    int32_t v = kMax - 1;
+    AddClamped(v, 5);
+    EXPECT_EQ(v, kMax);
+    v = kMin + 1;
+    AddClamped(v, -5);
+    EXPECT_EQ(v, kMin);
+    v = 40;
+    AddClamped(v, -50);
+    EXPECT_EQ(v, -10);
+}
+
+TEST(ChipMath, TheTableSaturatesOnExtremeValues) {
+    using testing::DealWith;
+    Table t;
+    DealWith(t, {kMax, kMax, kMax, kMax, kMax, kMax}, 0);
+    t.handNumber = kMax;
+    t.bigBlind = kMax - 1;
+    t.blindCap = kMax;
+    t.blindIncrement = kMax;
+    t.handNumber = 6;
+    t.NextHand();
+    EXPECT_EQ(t.bigBlind, kMax);
+    t.handNumber = kMax;
+    t.StartHand();
+    EXPECT_EQ(t.handNumber, kMax);
+
+    t.betUnit = kMax;
+    t.street = 1;
+    t.NextStreet();
+    EXPECT_EQ(t.betUnit, kMax);
+    EXPECT_EQ(t.MinimumRaise(), kMax);
+
+    // A seat to act whose stake is far below the rest owes more than 2^31 - 1: capped.
+    t.currentSeat = 1;
+    t.seats[1].committed = kMin;
+    t.seats[2].committed = kMax;
+    EXPECT_EQ(t.AmountToCall(), kMax);
+
+    // Commitments and the pot stop at the top.
+    Table p;
+    DealWith(p, {kMax, kMax, kMax, kMax, kMax, kMax}, 0);
+    p.seats[p.currentSeat].committed = kMax - 3;
+    p.potTotal = kMax - 2;
+    ASSERT_TRUE(p.ApplyAction(Action{RaiseAction, 100}));
+    EXPECT_EQ(p.potTotal, kMax);
+    p.potCount = 0;
+    p.AddToPots(kMin, kMax);
+    EXPECT_EQ(p.potAmounts[0], kMax);
+
+    // An uncontested pot of 2^31 - 1 paid to a stack of 2^31 - 1.
+    Table u;
+    for (Seat& s : u.seats) s.folded = 1;
+    u.seats[4].folded = 0;
+    u.seats[4].chips = kMax;
+    u.potTotal = kMax;
+    int32_t seat = -1, won = 0;
+    u.AwardUncontested(&seat, &won);
+    EXPECT_EQ(seat, 4);
+    EXPECT_EQ(u.seats[4].chips, kMax);
+}
+
+}  // namespace
+}  // namespace quendal
