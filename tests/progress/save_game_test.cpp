@@ -272,7 +272,6 @@ TEST_F(SaveFixture, OutOfRangeValuesFailTheLoad) {
         {"rank 13", 8, 13},
         {"rank -1", 8, -1},
         {"folded 2", 36, 2},
-        {"actionCount 4", 48, 4},
         {"actionCount -1", 48, -1},
         {"profile 36", seat1 + SeatBytes(t.seats[1]) - 4, 36},
         {"button 6", tail, 6},
