@@ -80,8 +80,10 @@ uint32_t HandFlow::Step() {
             state = FlowState::HandStart;
             return Redraw::RestartTimer;
         default:
-            // Idle and AwaitDeal: the timer is stopped, so this is only reached by a stray tick.
-            if (table_.StreetComplete()) state = FlowState::DealStreet;
+            // Idle and AwaitDeal: no hand is running. The timer is stopped here, but a panel
+            // closing or a resumed game can start it again; such a tick must change nothing
+            // (the finished hand's street may be complete, and dealing it would pay the pot
+            // a second time).
             return 0;
     }
 }

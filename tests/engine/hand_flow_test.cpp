@@ -252,6 +252,57 @@ TEST_F(FlowFixture, StageIntroStartsTheHand) {
     EXPECT_EQ(flow.state, FlowState::HandStart);
 }
 
+// Between hands and after a match the step timer is stopped, but a panel closing, a resumed game
+// or a trip to the menu can start it again: such ticks must leave the game exactly as it was
+// (the finished hand's street is complete, and dealing it again would pay its pot twice).
+TEST_F(FlowFixture, StrayTicksBetweenHandsAndAfterTheMatchChangeNothing) {
+    struct Snapshot {
+        std::vector<int32_t> values;
+        std::wstring message;
+        bool operator==(const Snapshot&) const = default;
+    };
+    const auto take = [&] {
+        Snapshot s;
+        for (const Seat& seat : table.seats) {
+            s.values.insert(s.values.end(), {seat.chips, seat.folded ? 1 : 0, seat.out ? 1 : 0});
+        }
+        for (int32_t amount : table.potAmounts) s.values.push_back(amount);
+        s.values.insert(s.values.end(),
+                        {table.potTotal, table.potCount, table.street, table.board.count,
+                         table.deck.count, table.handNumber, table.currentSeat, table.button,
+                         potPile.amount, flow.state, flow.counter, flow.cursor, host.matchEnds});
+        for (const SeatPanel& p : panels) s.values.push_back(p.betPile.amount);
+        s.message = flow.message;
+        return s;
+    };
+
+    // Everyone calls before the flop; on the flop seat 1 bets and everyone folds to it, so the
+    // finished hand stops on a complete street before the river.
+    host.script = {Choice::CheckCall, Choice::CheckCall, Choice::CheckCall, Choice::CheckCall,
+                   Choice::CheckCall, Choice::MinRaise,  Choice::Fold,      Choice::Fold,
+                   Choice::Fold,      Choice::Fold};
+    for (int i = 0; i < 200 && flow.state != FlowState::AwaitDeal; ++i) {
+        if (flow.Step() & Redraw::HumanTurn) {
+            table.ApplyAction(table.street == 0 ? Action{1, table.AmountToCall()} : Action{0, 0});
+        }
+    }
+    ASSERT_EQ(flow.state, FlowState::AwaitDeal);
+    ASSERT_EQ(table.street, 1);
+    ASSERT_TRUE(table.StreetComplete());
+    const Snapshot awaiting = take();
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(flow.Step(), 0u) << "tick " << i;
+    EXPECT_TRUE(take() == awaiting) << "a tick while waiting for Deal changed the game";
+
+    // The match over: the last hand's street is complete as well.
+    for (int s = 1; s < kSeatCount; ++s) table.seats[s].chips = 0;
+    flow.state = FlowState::HandEnd;
+    ASSERT_EQ(flow.Step(), Redraw::GameOver | Redraw::StopTimer);
+    ASSERT_EQ(flow.state, FlowState::Idle);
+    const Snapshot over = take();
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(flow.Step(), 0u) << "tick " << i;
+    EXPECT_TRUE(take() == over) << "a tick after the match changed the game";
+}
+
 TEST(HandFlowTimer, PeriodsBySpeedAndSound) {
     struct Case {
         int32_t state, speed, sound, period;
