@@ -1,22 +1,325 @@
 #include "ui/amount_picker.h"
 
+#include <algorithm>
+
 namespace quendal {
 
-// Placeholder until the picker lands: it cannot be created, so the table keeps its buttons.
+using platform::DrawContext;
+using platform::Rect;
+using platform::Window;
+
+namespace {
+
+constexpr int kPanelWidth = 150;
+constexpr int kPanelHeight = 147;
+
+int FloorHalf(int v) {
+    return v >= 0 ? v / 2 : -((-v + 1) / 2);
+}
+
+// Hardware keys 1 to 4 press the step buttons left to right.
+int32_t StepForHardwareKey(int key) {
+    switch (key) {
+        case platform::VK_APP1:
+            return AmountPicker::kBigDown;
+        case platform::VK_APP2:
+            return AmountPicker::kDown;
+        case platform::VK_APP3:
+            return AmountPicker::kUp;
+        case platform::VK_APP4:
+            return AmountPicker::kBigUp;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
 AmountPicker::AmountPicker(int32_t minimum, int32_t maximum)
-    : amount_(minimum), minimum_(minimum), maximum_(maximum) {}
+    : amount_(std::max(minimum, 0)),
+      minimum_(std::max(minimum, 0)),
+      maximum_(std::max(maximum, std::max(minimum, 0))) {}
+
 AmountPicker::~AmountPicker() = default;
-bool AmountPicker::Create(platform::Window&) {
-    return false;
+
+bool AmountPicker::Create(Window& window) {
+    auto panel = std::make_unique<Bitmap>();
+    if (!panel->LoadFromResource(kPanel)) return false;
+    panel_ = std::move(panel);
+    const Rect client = window.ClientRect();
+    x_ = FloorHalf(client.right - panel_->Width());
+    y_ = FloorHalf(client.bottom - panel_->Height());
+
+    // Looks: focused, disabled, normal, selected. A Normal button has no look of its own: the
+    // panel picture shows through.
+    stepButtons_ = std::make_unique<ButtonGroup>();
+    stepButtons_->AddButton(kBigDown, x_ + 3, y_ + 48, 215, 214, 0, 215);
+    stepButtons_->AddButton(kDown, x_ + 40, y_ + 48, 217, 216, 0, 217);
+    stepButtons_->AddButton(kUp, x_ + 75, y_ + 48, 219, 218, 0, 219);
+    stepButtons_->AddButton(kBigUp, x_ + 110, y_ + 48, 221, 220, 0, 221);
+    // The amount starts at the minimum; when that is also the maximum there is nothing to step.
+    stepButtons_->EnableButton(kBigDown, false);
+    stepButtons_->EnableButton(kDown, false);
+    if (amount_ >= maximum_) {
+        stepButtons_->EnableButton(kUp, false);
+        stepButtons_->EnableButton(kBigUp, false);
+    }
+    okButtons_ = std::make_unique<ButtonGroup>();
+    okButtons_->AddButton(kOk, x_, y_ + 96, kOk, 0, 0, 0);
+    okButtons_->AddButton(kCancel, x_ + 55, y_ + 96, kCancel, 0, 0, 0);
+
+    amountDisplay_ = std::make_unique<NumberDisplay>(panel_.get(), x_, y_);
+
+    under_ = std::make_unique<Bitmap>();
+    under_->CaptureFromWindow(window, Rect::FromSize(x_, y_, panel_->Width(), panel_->Height()));
+    window.SetTimer(uint32_t(kPanel), kTickMs);
+    mode_ = kUnrolling;
+    height_ = 0;
+    return true;
 }
-ScreenCode AmountPicker::HandleMessage(platform::Window&, uint32_t, platform::WParam,
-                                       platform::LParam, platform::LResult& result) {
+
+ScreenCode AmountPicker::HandleMessage(Window& window, uint32_t message, platform::WParam wParam,
+                                       platform::LParam lParam, platform::LResult& result) {
     result = 0;
-    return kNotHandled;
+    switch (message) {
+        case platform::WM_PAINT: {
+            DrawContext dc = window.BeginPaint();
+            Paint(dc);
+            window.EndPaint(dc);
+            return kHandled;
+        }
+        case platform::WM_KEYUP:
+            // Only a release counts.
+            if ((lParam & platform::kKeyPreviousStateBit) == 0) return kNotHandled;
+            return OnKey(window, int(wParam));
+        case platform::WM_TIMER:
+            if (wParam != platform::WParam(kPanel)) return kNotHandled;
+            UnrollStep(window);
+            return kHandled;
+        case platform::WM_LBUTTONDOWN:
+            if (mode_ != kUnrolling) {
+                pressed_ = HitTest(platform::LowWord(uintptr_t(lParam)),
+                                   platform::HighWord(uintptr_t(lParam)));
+            }
+            return kHandled;
+        case platform::WM_LBUTTONUP:
+            return OnPenUp(window, platform::LowWord(uintptr_t(lParam)),
+                           platform::HighWord(uintptr_t(lParam)));
+        default:
+            return kNotHandled;
+    }
 }
-void AmountPicker::Paint(platform::DrawContext&) {}
-void AmountPicker::GetRect(platform::Rect& rect) const {
-    rect = {};
+
+void AmountPicker::Paint(DrawContext& dc) {
+    if (!panel_) return;
+    if (height_ < panel_->Height()) {
+        if (height_ > 0) panel_->DrawStretched(dc, x_, y_, panel_->Width(), height_);
+        return;
+    }
+    panel_->DrawTransparent(dc, x_, y_, kPanelKey);
+    stepButtons_->PaintAll(dc);
+    okButtons_->PaintAll(dc);
+    amountDisplay_->Show(dc, amount_);
+}
+
+void AmountPicker::GetRect(Rect& rect) const {
+    rect = Rect::FromSize(x_, y_, panel_ ? panel_->Width() : kPanelWidth,
+                          panel_ ? panel_->Height() : kPanelHeight);
+}
+
+void AmountPicker::UnrollStep(Window& window) {
+    if (!panel_ || mode_ != kUnrolling) {
+        // A tick after the final frame (the timer outlived it): nothing left to unroll.
+        window.KillTimer(uint32_t(kPanel));
+        return;
+    }
+    const int w = panel_->Width();
+    const int h = panel_->Height();
+    if (height_ == h) {
+        // The final frame: the panel over what lay under it, corners transparent, in one copy;
+        // then the buttons and the amount on top.
+        ComposeOnWindow(window, Rect::FromSize(x_, y_, w, h), [&](DrawContext& memory) {
+            if (under_) under_->Draw(memory, 0, 0);
+            panel_->DrawTransparent(memory, 0, 0, kPanelKey);
+        });
+        if (stepButtons_->IsButtonActive(lastStep_)) {
+            FocusStepRow(window, lastStep_);
+        } else {
+            // Nothing to step (the minimum is the maximum): only OK and Cancel are left.
+            FocusOkRow(window);
+        }
+        DrawContext dc = window.GetDC();
+        stepButtons_->PaintAll(dc);
+        okButtons_->PaintAll(dc);
+        amountDisplay_->Show(dc, amount_);
+        window.ReleaseDC(dc);
+        window.KillTimer(uint32_t(kPanel));
+        return;
+    }
+    height_ = std::min(h, height_ + kGrowth);
+    DrawContext dc = window.GetDC();
+    if (height_ == h) {
+        panel_->Draw(dc, x_, y_);
+    } else {
+        panel_->DrawStretched(dc, x_, y_, w, height_);
+    }
+    window.ReleaseDC(dc);
+}
+
+ScreenCode AmountPicker::OnKey(Window& window, int key) {
+    if (mode_ == kUnrolling) return kHandled;
+    const bool okRow = mode_ == kOkRow;
+    switch (key) {
+        case platform::VK_RETURN:
+            if (okRow) {
+                const int32_t code = okButtons_->FocusedId();
+                if (code > 0) Restore(window);
+                return code;
+            }
+            if (const int32_t id = stepButtons_->FocusedId(); id != 0) ApplyStep(window, id);
+            return kHandled;
+        case platform::VK_LEFT:
+            (okRow ? *okButtons_ : *stepButtons_).FocusPrevious(&window, panel_.get(), x_, y_);
+            return kHandled;
+        case platform::VK_RIGHT:
+            (okRow ? *okButtons_ : *stepButtons_).FocusNext(&window, panel_.get(), x_, y_);
+            return kHandled;
+        case platform::VK_UP:
+        case platform::VK_DOWN:
+            if (!okRow) {
+                FocusOkRow(window);
+            } else if (stepButtons_->IsButtonActive(lastStep_)) {
+                FocusStepRow(window, lastStep_);
+            }
+            return kHandled;
+        default:
+            break;
+    }
+    const int32_t step = StepForHardwareKey(key);
+    if (step == 0) return kNotHandled;
+    if (stepButtons_->IsButtonActive(step)) {
+        if (okRow) {
+            FocusStepRow(window, step);
+        } else {
+            FocusWithinStepRow(window, step);
+        }
+        ApplyStep(window, step);
+    }
+    return kHandled;
+}
+
+int32_t AmountPicker::HitTest(int px, int py) const {
+    if (const int32_t id = stepButtons_->HitTest(px, py); id != 0) return id;
+    return okButtons_->HitTest(px, py);
+}
+
+ScreenCode AmountPicker::OnPenUp(Window& window, int px, int py) {
+    if (mode_ == kUnrolling) return kHandled;
+    const int32_t hit = HitTest(px, py);
+    const int32_t pressed = pressed_;
+    pressed_ = 0;
+    if (hit == 0 || hit != pressed) return kHandled;
+    if (hit == kOk || hit == kCancel) {
+        Restore(window);
+        return hit;
+    }
+    if (mode_ == kOkRow) {
+        FocusStepRow(window, hit);
+    } else {
+        FocusWithinStepRow(window, hit);
+    }
+    ApplyStep(window, hit);
+    return kHandled;
+}
+
+void AmountPicker::FocusOkRow(Window& window) {
+    if (const int32_t focused = stepButtons_->FocusedId(); focused != 0) lastStep_ = focused;
+    stepButtons_->SetFocusedState(ButtonState::Normal, &window, panel_.get(), x_, y_);
+    okButtons_->FocusFirstSelectable(&window, panel_.get(), x_, y_);
+    mode_ = kOkRow;
+}
+
+void AmountPicker::FocusStepRow(Window& window, int32_t id) {
+    if (id == 0) id = lastStep_;
+    if (mode_ == kOkRow) {
+        okButtons_->SetFocusedState(ButtonState::Normal, &window, panel_.get(), x_, y_);
+    }
+    stepButtons_->FocusButton(id, &window, panel_.get(), x_, y_);
+    mode_ = kStepRow;
+}
+
+void AmountPicker::FocusWithinStepRow(Window& window, int32_t id) {
+    if (stepButtons_->FocusedId() == id) return;
+    stepButtons_->FocusButton(id, &window, panel_.get(), x_, y_);
+}
+
+void AmountPicker::SetStepState(Window& window, int32_t id, ButtonState state) {
+    stepButtons_->SetButtonState(id, state, &window, panel_.get(), x_, y_);
+}
+
+void AmountPicker::ApplyStep(Window& window, int32_t id) {
+    // In 64 bits: a stack near the largest amount plus a big step must not wrap round.
+    const int64_t amount = amount_;
+    int64_t next = amount;
+    switch (id) {
+        case kBigDown:
+            next = amount - minimum_;
+            break;
+        case kDown:
+            next = amount - 1;
+            break;
+        case kUp:
+            next = amount + 1;
+            break;
+        case kBigUp:
+            next = amount + minimum_;
+            break;
+        default:
+            return;
+    }
+    next = std::clamp<int64_t>(next, minimum_, maximum_);
+    if (next == amount) return;
+    amount_ = int32_t(next);
+    ShowAmount(window);
+
+    const auto state = [&](int32_t b) { return stepButtons_->Find(b)->State(); };
+    // Each button of a pair that was Disabled comes back Normal; a focused one (the focus may
+    // just have jumped onto it) keeps the focus.
+    const auto enable = [&](int32_t b) {
+        if (state(b) == ButtonState::Disabled) SetStepState(window, b, ButtonState::Normal);
+    };
+    if (amount_ > minimum_) {
+        enable(kDown);
+        enable(kBigDown);
+    } else if (stepButtons_->IsButtonActive(kDown)) {
+        // At the minimum the focus jumps across to the step up of the same size.
+        if (state(kDown) == ButtonState::Focused) FocusWithinStepRow(window, kUp);
+        if (state(kBigDown) == ButtonState::Focused) FocusWithinStepRow(window, kBigUp);
+        SetStepState(window, kDown, ButtonState::Disabled);
+        SetStepState(window, kBigDown, ButtonState::Disabled);
+    }
+    if (amount_ < maximum_) {
+        enable(kUp);
+        enable(kBigUp);
+    } else if (stepButtons_->IsButtonActive(kUp)) {
+        if (state(kUp) == ButtonState::Focused) FocusWithinStepRow(window, kDown);
+        if (state(kBigUp) == ButtonState::Focused) FocusWithinStepRow(window, kBigDown);
+        SetStepState(window, kUp, ButtonState::Disabled);
+        SetStepState(window, kBigUp, ButtonState::Disabled);
+    }
+}
+
+void AmountPicker::ShowAmount(Window& window) const {
+    DrawContext dc = window.GetDC();
+    amountDisplay_->Show(dc, amount_);
+    window.ReleaseDC(dc);
+}
+
+void AmountPicker::Restore(Window& window) const {
+    if (!under_) return;
+    DrawContext dc = window.GetDC();
+    under_->Draw(dc, x_, y_);
+    window.ReleaseDC(dc);
 }
 
 }  // namespace quendal
