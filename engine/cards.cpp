@@ -17,8 +17,44 @@ void Deck::Fill() {
     }
 }
 
+namespace {
+
+// The shuffle's swaps with the generator stepped here from `state` rather than called through
+// the seam, and the remainder taken by a reciprocal: the same draws in the same order as the
+// seam's RandomInRange(0, n - 1). The swaps move one-byte card numbers, and the cards follow
+// their numbers once at the end. Gives back the advanced state.
+uint64_t ShuffleInline(Card* cards, uint32_t n, uint64_t state) {
+    uint8_t order[kDeckSize];
+    for (uint32_t i = 0; i < n; ++i) order[i] = static_cast<uint8_t>(i);
+    const ExactModulo modulo(n);
+    for (int32_t pass = 0; pass < 26; ++pass) {
+        for (uint32_t i = 0; i < n; ++i) {
+            const uint32_t j = modulo.Of(static_cast<uint32_t>(NextDraw(state)));
+            const uint8_t held = order[i];
+            order[i] = order[j];
+            order[j] = held;
+        }
+    }
+    // Raw bytes: the cards are copied back whole, so nothing needs constructing.
+    unsigned char before[sizeof(Card) * kDeckSize];
+    std::memcpy(before, cards, sizeof(Card) * n);
+    for (uint32_t i = 0; i < n; ++i) {
+        std::memcpy(&cards[i], before + sizeof(Card) * order[i], sizeof(Card));
+    }
+    return state;
+}
+
+}  // namespace
+
 void Deck::Shuffle() {
     SeedRandom(TickCount());
+    if (count <= 0) return;
+    // 26 * 52 draws a hand: the seam is called per draw only while a test hook scripts them.
+    uint64_t state = 0;
+    if (count <= kDeckSize && TakeRandomState(state)) {
+        PutRandomState(ShuffleInline(cards, static_cast<uint32_t>(count), state));
+        return;
+    }
     for (int32_t pass = 0; pass < 26; ++pass) {
         for (int32_t i = 0; i < count; ++i) {
             int32_t j = RandomInRange(0, count - 1);

@@ -11,16 +11,10 @@ void* gTickContext = nullptr;
 RandomHook gRandomHook = nullptr;
 void* gRandomContext = nullptr;
 
-// PCG32 (O'Neill): small, fast, and good enough that a shuffle shows no pattern.
 uint64_t gState = 0x853c49e6748fea9bULL;
-constexpr uint64_t kIncrement = 0xda3e39cb94b95bdbULL;
 
 uint32_t Pcg32() {
-    uint64_t old = gState;
-    gState = old * 6364136223846793005ULL + kIncrement;
-    uint32_t xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
-    uint32_t rot = static_cast<uint32_t>(old >> 59u);
-    return (xorshifted >> rot) | (xorshifted << ((-rot) & 31u));
+    return StepGenerator(gState);
 }
 
 uint32_t RealTicks() {
@@ -60,7 +54,21 @@ int32_t NextRandom() {
 int32_t RandomInRange(int32_t lo, int32_t hi) {
     int64_t span = static_cast<int64_t>(hi) - lo + 1;
     if (span <= 0) return lo;
-    return static_cast<int32_t>(lo + NextRandom() % span);
+    // The draw is below 2^31 and not negative, so a span of 2^31 or more leaves it whole and a
+    // smaller one takes the (cheaper) 32-bit remainder: the same value as the 64-bit one.
+    const uint32_t r = static_cast<uint32_t>(NextRandom());
+    const uint32_t offset = span > INT32_MAX ? r : r % static_cast<uint32_t>(span);
+    return static_cast<int32_t>(lo + static_cast<int64_t>(offset));
+}
+
+bool TakeRandomState(uint64_t& state) {
+    if (gRandomHook) return false;
+    state = gState;
+    return true;
+}
+
+void PutRandomState(uint64_t state) {
+    gState = state;
 }
 
 void SetRandomHook(RandomHook hook, void* context) {

@@ -28,4 +28,43 @@ int32_t RandomInRange(int32_t lo, int32_t hi);
 using RandomHook = int32_t (*)(void* context);
 void SetRandomHook(RandomHook hook, void* context);
 
+// For loops that draw many times (the shuffle) without a call per draw. While no hook is set,
+// TakeRandomState copies out the generator's state; NextDraw(state) then gives exactly what
+// NextRandom would, in the same order, and PutRandomState hands the advanced state back before
+// anything else draws. With a hook set TakeRandomState is false and the caller uses NextRandom.
+bool TakeRandomState(uint64_t& state);
+void PutRandomState(uint64_t state);
+
+// One step of the generator (PCG32, O'Neill): small, fast, and good enough that a shuffle shows
+// no pattern.
+inline uint32_t StepGenerator(uint64_t& state) {
+    const uint64_t old = state;
+    state = old * 6364136223846793005ULL + 0xda3e39cb94b95bdbULL;
+    const uint32_t xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
+    const uint32_t rot = static_cast<uint32_t>(old >> 59u);
+    return (xorshifted >> rot) | (xorshifted << ((-rot) & 31u));
+}
+
+// NextRandom's unhooked draw from a taken state.
+inline int32_t NextDraw(uint64_t& state) {
+    return static_cast<int32_t>(StepGenerator(state) >> 1);
+}
+
+// x mod d for every 32-bit x and a fixed d >= 1, by a precomputed 64-bit reciprocal instead of a
+// division: exactly x % d (Lemire, Kaser and Kurz, "Faster remainder by direct computation",
+// 2019). d == 1 wraps the reciprocal to 0, which still gives 0.
+class ExactModulo {
+  public:
+    explicit ExactModulo(uint32_t d) : divisor_(d), reciprocal_(UINT64_MAX / d + 1) {}
+    uint32_t Of(uint32_t x) const {
+        __extension__ using Wide = unsigned __int128;
+        const uint64_t fraction = reciprocal_ * x;
+        return static_cast<uint32_t>((static_cast<Wide>(fraction) * uint64_t{divisor_}) >> 64);
+    }
+
+  private:
+    uint32_t divisor_;
+    uint64_t reciprocal_;
+};
+
 }  // namespace quendal
