@@ -267,20 +267,26 @@ inline int32_t Nth(uint32_t packed, int k) {
     return static_cast<int32_t>((packed >> (4 * k)) & 15u);
 }
 
-inline HandValue FromMasks(uint32_t s0, uint32_t s1, uint32_t s2, uint32_t s3) {
+// The four suit masks side by side in one word, suit k in bits 16k to 16k + 12.
+inline uint64_t SuitLane(const Card& card) {
+    return uint64_t{RankBit(card.rank)} << (16 * (card.suit & 3));
+}
+
+inline HandValue FromLanes(uint64_t lanes) {
     HandValue v;
+    // Cards per suit, all four at once by summing bit fields (no popcount instruction in a
+    // baseline x86-64 build, and the library call costs more than this), then a flag in bit 4
+    // of every lane holding five or more: a count of at most 13 plus 11 reaches 16 from 5 up.
+    uint64_t counts = lanes - ((lanes >> 1) & 0x5555555555555555ULL);
+    counts = (counts & 0x3333333333333333ULL) + ((counts >> 2) & 0x3333333333333333ULL);
+    counts = (counts + (counts >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    counts = (counts + (counts >> 8)) & 0x00FF00FF00FF00FFULL;
+    const uint64_t fiveOrMore = (counts + 0x000B000B000B000BULL) & 0x0010001000100010ULL;
     // A flush can never sit beside quads or a full house in seven cards or fewer, so the
-    // flush suit alone decides when it exists.
-    uint32_t flushMask = 0;
-    if (__builtin_popcount(s0) >= 5)
-        flushMask = s0;
-    else if (__builtin_popcount(s1) >= 5)
-        flushMask = s1;
-    else if (__builtin_popcount(s2) >= 5)
-        flushMask = s2;
-    else if (__builtin_popcount(s3) >= 5)
-        flushMask = s3;
-    if (flushMask) {
+    // flush suit alone decides when it exists (the lowest suit, should there be two).
+    if (fiveOrMore) {
+        const uint32_t flushMask =
+            static_cast<uint32_t>(lanes >> (__builtin_ctzll(fiveOrMore) & ~15)) & 0x1FFFu;
         int32_t top = kTables.straightTop[flushMask];
         if (top >= 0) {
             v.category = StraightFlush;
@@ -293,6 +299,10 @@ inline HandValue FromMasks(uint32_t s0, uint32_t s1, uint32_t s2, uint32_t s3) {
         return v;
     }
 
+    const uint32_t s0 = static_cast<uint32_t>(lanes) & 0x1FFFu;
+    const uint32_t s1 = static_cast<uint32_t>(lanes >> 16) & 0x1FFFu;
+    const uint32_t s2 = static_cast<uint32_t>(lanes >> 32) & 0x1FFFu;
+    const uint32_t s3 = static_cast<uint32_t>(lanes >> 48) & 0x1FFFu;
     const uint32_t any = s0 | s1 | s2 | s3;
     const uint32_t four = s0 & s1 & s2 & s3;
     const uint32_t two = (s0 & s1) | (s2 & s3) | ((s0 | s1) & (s2 | s3));
@@ -359,17 +369,14 @@ inline HandValue FromMasks(uint32_t s0, uint32_t s1, uint32_t s2, uint32_t s3) {
 }  // namespace
 
 HandValue EvaluateFiveFast(const Card* five) {
-    uint32_t s[4] = {0, 0, 0, 0};
-    for (int k = 0; k < 5; ++k) s[five[k].suit & 3] |= RankBit(five[k].rank);
-    return FromMasks(s[0], s[1], s[2], s[3]);
+    return FromLanes(SuitLane(five[0]) | SuitLane(five[1]) | SuitLane(five[2]) | SuitLane(five[3]) |
+                     SuitLane(five[4]));
 }
 
 HandValue BestOfSeven(const Card* board, const Card* hole) {
-    uint32_t s[4] = {0, 0, 0, 0};
-    for (int k = 0; k < 5; ++k) s[board[k].suit & 3] |= RankBit(board[k].rank);
-    s[hole[0].suit & 3] |= RankBit(hole[0].rank);
-    s[hole[1].suit & 3] |= RankBit(hole[1].rank);
-    return FromMasks(s[0], s[1], s[2], s[3]);
+    return FromLanes(SuitLane(board[0]) | SuitLane(board[1]) | SuitLane(board[2]) |
+                     SuitLane(board[3]) | SuitLane(board[4]) | SuitLane(hole[0]) |
+                     SuitLane(hole[1]));
 }
 
 // ---------------------------------------------------------------------------------------------
