@@ -54,6 +54,9 @@ class Popup : public Screen {
 
   protected:
     Popup() = default;
+    // A popup that composes its own picture (words written over the loaded panel) hands it over
+    // here (same size), after Create and before the first tick, so the picture rolls down whole.
+    void ReplacePanel(std::unique_ptr<Bitmap> panel) { panel_ = std::move(panel); }
 
   private:
     std::unique_ptr<Bitmap> panel_;

@@ -1,4 +1,5 @@
-// What every panel shares: while it unrolls, keys and taps do nothing at all.
+// What every panel with buttons shares: while it unrolls, keys and taps do nothing at all (the
+// trophy, which closes at once, has its own test).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -6,6 +7,7 @@
 #include <string>
 
 #include "tests/ui/panels_harness.h"
+#include "ui/end_panels.h"
 #include "ui/stats_panels.h"
 
 namespace quendal {
@@ -24,6 +26,9 @@ std::vector<PanelCase> AllPanels() {
     return {
         {"game statistics", [](Match& m) { return std::make_unique<GameStatsPanel>(m, 0); }},
         {"statistics by venue", [](Match& m) { return std::make_unique<VenueStatsPanel>(m); }},
+        {"eliminated", [](Match&) { return std::make_unique<EliminatedPanel>(); }},
+        {"game over", [](Match& m) { return std::make_unique<GameOverPanel>(m); }},
+        {"stage 2", [](Match&) { return std::make_unique<StagePanel>(1); }},
     };
 }
 
@@ -53,7 +58,7 @@ TEST(Panels, KeysAndTapsWhileAPanelUnrollsDoNothing) {
         host.OpenFully();
         EXPECT_EQ(host.Up(r.left + 100, r.bottom - 15), 0);
         EXPECT_TRUE(host.Codes().empty());
-        // Opened, Enter answers (Close is focused in both).
+        // Opened, Enter answers the focused button.
         EXPECT_GT(host.Key(13), 0);
         EXPECT_EQ(host.Panel(), nullptr);
     }
