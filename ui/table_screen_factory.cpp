@@ -2,10 +2,7 @@
 
 namespace quendal {
 
-// Placeholders until the table screen and the main menu land.
-std::unique_ptr<TableScreenApi> MakeTableScreen(SoundPlayer*, Match::Storage) {
-    return nullptr;
-}
+// Placeholder until the main menu lands. (MakeTableScreen is in table_screen.cpp.)
 std::unique_ptr<MenuScreenApi> MakeMainMenu() {
     return nullptr;
 }

@@ -1,0 +1,285 @@
+// The table screen played through the pen and the keys on a headless window: the human's
+// actions, the buttons' labels and focus, the keys, the step timer, Resume, the sounds.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/messages.h"
+#include "tests/ui/table_play_helpers.h"
+
+namespace quendal {
+namespace {
+
+using platform::WM_TIMER;
+using testsupport::PlayUntil;
+using testsupport::TableDriver;
+
+const std::wstring& Label(TableDriver& d, int32_t id) {
+    return d.screen->ActionButtons().Find(id)->GetLabel();
+}
+ButtonState StateOf(TableDriver& d, int32_t id) {
+    SpriteButton* b = d.screen->ActionButtons().Find(id);
+    if (!b) b = d.screen->MenuButtons().Find(id);
+    return b->State();
+}
+int32_t SeatChips(TableDriver& d, int seat) {
+    return d.Game().table.seats[seat].chips;
+}
+
+// Plays until the human is to act in the situation asked for.
+bool ToHumanTurn(TableDriver& d, const std::function<bool(const Table&)>& when) {
+    return PlayUntil(d, [&] { return testsupport::HumanToAct(d) && when(d.Game().table); });
+}
+
+TEST(TableScreen, CallCheckFoldAndDealByPenAndKeys) {
+    TableDriver d(11);
+    d.Game().gameSpeed = 2;
+    d.NewGame(0);
+
+    // Facing a bet the stack covers: Call $n focused, Raise, All In; the timer stopped.
+    ASSERT_TRUE(ToHumanTurn(d, [](const Table& t) { return t.CanCall(); }));
+    const int32_t toCall = d.Game().table.AmountToCall();
+    EXPECT_EQ(Label(d, 1), L"Fold");
+    EXPECT_EQ(Label(d, 2), L"Call $" + std::to_wstring(toCall));
+    EXPECT_EQ(StateOf(d, 2), ButtonState::Focused);
+    EXPECT_EQ(Label(d, 3), L"Raise");
+    EXPECT_EQ(StateOf(d, 4), ButtonState::Normal);
+    EXPECT_EQ(d.screen->KeyGroup(), 1);
+    EXPECT_EQ(d.screen->StepPeriod(), 0);
+    EXPECT_FALSE(d.Window().HasTimer(TableScreen::kStepTimer));
+
+    // The pen on Call.
+    const int32_t before = SeatChips(d, 0);
+    d.TapButton(TableScreen::kCall);
+    EXPECT_EQ(SeatChips(d, 0), before - toCall);
+    EXPECT_EQ(d.Game().flow.message, L"You call $" + std::to_wstring(toCall));
+    EXPECT_EQ(d.Game().panels[0].GetActionText(), L" Call $" + std::to_wstring(toCall));
+    EXPECT_FALSE(d.screen->ActionButtons().AnyActive());
+    EXPECT_EQ(d.screen->KeyGroup(), 2);
+    EXPECT_EQ(StateOf(d, TableScreen::kMenu), ButtonState::Focused);
+    EXPECT_EQ(d.screen->StepPeriod(), 1000);
+    EXPECT_TRUE(d.Window().HasTimer(TableScreen::kStepTimer));
+
+    // Nothing to call: Check focused and Bet; hardware key 2 checks.
+    ASSERT_TRUE(ToHumanTurn(d, [](const Table& t) { return t.CanCheck(); }));
+    EXPECT_EQ(Label(d, 2), L"Check");
+    EXPECT_EQ(StateOf(d, 2), ButtonState::Focused);
+    EXPECT_EQ(Label(d, 3), L"Bet");
+    const int32_t pot = d.Game().table.potTotal;
+    d.Key(194);
+    EXPECT_EQ(d.Game().flow.message, L"You check");
+    EXPECT_EQ(d.Game().table.potTotal, pot);
+    EXPECT_EQ(d.screen->StepPeriod(), 1000);
+
+    // Fold: the focus moved left onto Fold, then Enter. The human's cards go.
+    ASSERT_TRUE(ToHumanTurn(d, [](const Table&) { return true; }));
+    d.Key(37);
+    ASSERT_EQ(d.screen->ActionButtons().FocusedId(), TableScreen::kDeal);
+    d.Key(13);
+    EXPECT_EQ(d.Game().flow.message, L"You fold");
+    EXPECT_TRUE(d.Game().table.seats[0].folded);
+    EXPECT_FALSE(d.screen->Seats()->CardAt(0).has_value());
+
+    // Deal between hands only moves the flow on to the next hand's set-up.
+    ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().flow.state == FlowState::AwaitDeal; }));
+    EXPECT_EQ(Label(d, 1), L"Deal");
+    EXPECT_EQ(StateOf(d, 1), ButtonState::Focused);
+    EXPECT_EQ(d.screen->StepPeriod(), 0);
+    const int32_t hand = d.Game().table.handNumber;
+    d.TapButton(TableScreen::kDeal);
+    EXPECT_EQ(d.Game().flow.state, FlowState::DealPressed);
+    EXPECT_EQ(d.Game().table.handNumber, hand);
+    EXPECT_EQ(d.screen->StepPeriod(), 1000);
+}
+
+TEST(TableScreen, AWholeStackCallOffersOnlyFoldAndAllInWithAllInFocused) {
+    TableDriver d(11);
+    d.NewGame(0);
+    ASSERT_TRUE(ToHumanTurn(d, [](const Table& t) { return t.CanCall(); }));
+    // The same turn with a stack no bigger than the call.
+    d.Game().table.seats[0].chips = d.Game().table.AmountToCall();
+    d.screen->ApplyFlags(d.Window(), Redraw::HumanTurn);
+    EXPECT_EQ(StateOf(d, 1), ButtonState::Normal);
+    EXPECT_EQ(StateOf(d, 2), ButtonState::Disabled);
+    EXPECT_EQ(StateOf(d, 3), ButtonState::Disabled);
+    EXPECT_EQ(StateOf(d, 4), ButtonState::Focused);
+    d.Key(195);  // Raise is disabled: nothing
+    d.Key(194);  // so is Call
+    EXPECT_TRUE(d.Game().HumanToAct());
+    d.Key(13);
+    EXPECT_EQ(d.Game().flow.message, L"You go All In!");
+    EXPECT_EQ(SeatChips(d, 0), 0);
+}
+
+TEST(TableScreen, AllInPlaysTheChipsAndThenTheAllInSoundAtTheFlush) {
+    TableDriver d(5);
+    d.Game().soundOn = 1;
+    d.NewGame(0);
+    ASSERT_TRUE(ToHumanTurn(d, [](const Table& t) { return t.CanGoAllIn(); }));
+    d.player.played.clear();
+    const auto& sounds = d.Game().sounds.Table()[size_t(d.Game().gameLevel)];
+    // Key up arrives on its own, so the flush that ends the action is the one heard.
+    platform::LResult result = 0;
+    d.screen->HandleMessage(d.Window(), platform::WM_KEYUP, 196, platform::kKeyPreviousStateBit,
+                            result);
+    ASSERT_EQ(d.player.played.size(), 2u);
+    EXPECT_EQ(d.player.played[0], (testsupport::RecordingPlayer::Played{sounds[3], true}));
+    EXPECT_EQ(d.player.played[1], (testsupport::RecordingPlayer::Played{sounds[9], true}));
+    EXPECT_EQ(d.Game().sounds.Pending(), -1);
+    EXPECT_EQ(d.Game().panels[0].GetActionText(), L" All In!");
+}
+
+TEST(TableScreen, HardwareKeysPressTheActionButtonsFromEitherRow) {
+    TableDriver d(11);
+    d.NewGame(0);
+    // While a hand runs every action button is disabled: the keys do nothing.
+    ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().flow.state == FlowState::Betting; }));
+    const int32_t hand = d.Game().table.handNumber;
+    for (int key : {193, 194, 195, 196}) d.Key(key);
+    EXPECT_EQ(d.Game().table.seats[0].folded, 0);
+    EXPECT_EQ(d.Game().table.handNumber, hand);
+
+    ASSERT_TRUE(ToHumanTurn(d, [](const Table& t) { return t.CanCall(); }));
+    d.Key(40);  // the keys go to the menu row
+    ASSERT_EQ(d.screen->KeyGroup(), 2);
+    const int32_t before = SeatChips(d, 0), toCall = d.Game().table.AmountToCall();
+    d.Key(194);
+    EXPECT_EQ(SeatChips(d, 0), before - toCall);
+}
+
+TEST(TableScreen, UpAndDownWithEveryActionButtonDisabled) {
+    TableDriver d(11);
+    d.NewGame(0);
+    ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().flow.state == FlowState::Betting; }));
+    ASSERT_EQ(d.screen->KeyGroup(), 2);
+    ASSERT_EQ(StateOf(d, TableScreen::kMenu), ButtonState::Focused);
+    d.Key(38);
+    EXPECT_EQ(d.screen->KeyGroup(), 1);
+    EXPECT_EQ(StateOf(d, TableScreen::kMenu), ButtonState::Focused) << "keeps its look";
+    d.Key(13);
+    d.Key(39);
+    d.Key(13);
+    EXPECT_TRUE(d.codes.empty());
+    d.Key(40);
+    EXPECT_EQ(d.screen->KeyGroup(), 2);
+    d.Key(13);
+    EXPECT_EQ(d.codes, std::vector<ScreenCode>{103});
+}
+
+TEST(TableScreen, PenDownOnOneButtonAndUpOnAnotherActivatesNeither) {
+    TableDriver d(11);
+    d.NewGame(0);
+    ASSERT_TRUE(ToHumanTurn(d, [](const Table& t) { return t.CanCall(); }));
+    const auto [cx, cy] = d.CentreOf(TableScreen::kCall);
+    const auto [fx, fy] = d.CentreOf(TableScreen::kDeal);
+    const auto [mx, my] = d.CentreOf(TableScreen::kMenu);
+    const std::string call = std::to_string(cx) + " " + std::to_string(cy);
+    const std::string fold = std::to_string(fx) + " " + std::to_string(fy);
+    const std::string menu = std::to_string(mx) + " " + std::to_string(my);
+    d.Run("down " + call + "\nup " + fold + "\ndown " + fold + "\nup " + menu + "\ntap 120 270" +
+          "\ntap 120 150\ntap " + std::to_string(cx) + " 250");
+    EXPECT_TRUE(d.Game().HumanToAct());
+    EXPECT_TRUE(d.codes.empty());
+    d.Run("down " + menu + "\nup " + menu);
+    EXPECT_EQ(d.codes, std::vector<ScreenCode>{103});
+    EXPECT_TRUE(d.Game().HumanToAct()) << "the Menu leaves the game as it is";
+}
+
+TEST(TableScreen, StepTimerPeriodsBySpeedAndSound) {
+    for (int speed = 0; speed < 4; ++speed) {
+        for (int sound = 0; sound < 2; ++sound) {
+            TableDriver d(3);
+            d.Game().gameSpeed = speed;
+            d.Game().soundOn = sound;
+            d.NewGame(1);
+            EXPECT_EQ(d.screen->StepPeriod(), 3000 / (speed + 1));
+            d.Wait(d.screen->StepPeriod());  // the hand starts: the hole cards are dealt
+            ASSERT_EQ(d.Game().flow.state, FlowState::DealHoleCards);
+            EXPECT_EQ(d.screen->StepPeriod(), (sound ? 150 : 250) / (speed + 1))
+                << "speed " << speed << " sound " << sound;
+        }
+    }
+}
+
+TEST(TableScreen, TheStepTimerKeepsItsPhaseWhenRestartedAtTheSamePeriod) {
+    TableDriver d(3);
+    d.Game().gameSpeed = 3;
+    d.NewGame(1);
+    ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().flow.state == FlowState::Betting; }));
+    ASSERT_EQ(d.screen->StepPeriod(), 750);
+    d.harness.ClearLog();
+    d.Wait(300);
+    const uint64_t restart = d.harness.platform->Now();
+    d.screen->ApplyFlags(d.Window(), Redraw::RestartTimer);  // the same period: no reset
+    d.Wait(2000);
+    const auto ticks = d.harness.Messages(WM_TIMER);
+    ASSERT_GE(ticks.size(), 2u);
+    EXPECT_EQ(ticks[1].time - ticks[0].time, 750u);
+    // A timer set afresh at the restart would tick 750 ms after it.
+    EXPECT_LT(ticks[0].time - restart, 750u);
+}
+
+TEST(TableScreen, ResumeBetweenHandsOffersDealAndMidHandLetsTheFlowGoOn) {
+    TableDriver d(11);
+    d.NewGame(0);
+    ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().flow.state == FlowState::AwaitDeal; }));
+    d.Run("key 40\nkey 13");  // Menu
+    ASSERT_EQ(d.codes.back(), 103);
+    d.screen->Resume(d.Window());
+    d.Run("");
+    EXPECT_EQ(StateOf(d, 1), ButtonState::Focused);
+    EXPECT_EQ(Label(d, 1), L"Deal");
+    EXPECT_EQ(d.screen->StepPeriod(), 0);
+    EXPECT_EQ(d.screen->KeyGroup(), 1);
+
+    d.Key(193);
+    ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().flow.state == FlowState::Betting; }));
+    d.Run("key 13");  // Menu (the keys are on the menu row while the hand runs)
+    d.screen->Resume(d.Window());
+    d.Run("");
+    EXPECT_FALSE(d.screen->ActionButtons().AnyActive());
+    EXPECT_GT(d.screen->StepPeriod(), 0);
+    const int32_t hand = d.Game().table.handNumber;
+    ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().flow.state == FlowState::AwaitDeal; }));
+    EXPECT_EQ(d.Game().table.handNumber, hand) << "the same hand went on to its end";
+}
+
+// Thirty hands and more at every speed, half by the pen and half by the keys; the chips are
+// all there between hands.
+TEST(TableScreen, ThirtyHandsAtEverySpeed) {
+    for (int speed = 0; speed < 4; ++speed) {
+        TableDriver d(100 + uint32_t(speed));
+        d.Game().gameSpeed = speed;
+        d.Game().soundOn = speed % 2;
+        d.NewGame(speed % 3);
+        const int32_t total = 6 * d.Game().table.startingChips;
+        int hands = 0;
+        int32_t lastHand = -1;
+        for (int i = 0; i < 200000 && hands < 32; ++i) {
+            Match& m = d.Game();
+            if (m.flow.state == FlowState::AwaitDeal && m.table.handNumber != lastHand) {
+                lastHand = m.table.handNumber;
+                ++hands;
+                int32_t sum = 0;
+                for (const Seat& s : m.table.seats) sum += s.chips;
+                ASSERT_EQ(sum, total) << "speed " << speed << " hand " << hands;
+            }
+            if (m.active == 0 || m.flow.state == FlowState::Idle) {
+                d.NewGame(speed % 3);  // the match ended: another one
+                continue;
+            }
+            if (d.screen->Child()) {
+                d.Run("wait 100\nkey 13");
+            } else if (d.Offered()) {
+                testsupport::Answer(d, hands % 2 == 0);
+            } else {
+                ASSERT_GT(d.screen->StepPeriod(), 0) << "stuck in state " << m.flow.state;
+                d.Wait(d.screen->StepPeriod());
+            }
+        }
+        EXPECT_GE(hands, 30) << "speed " << speed;
+    }
+}
+
+}  // namespace
+}  // namespace quendal

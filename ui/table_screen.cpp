@@ -1,0 +1,640 @@
+#include "ui/table_screen.h"
+
+#include <string>
+
+#include "ai/seats.h"
+#include "engine/messages.h"
+#include "gfx/text.h"
+#include "platform/format.h"
+#include "ui/amount_picker.h"
+#include "ui/end_panels.h"
+#include "ui/stats_panels.h"
+
+namespace quendal {
+
+using platform::DrawContext;
+using platform::LParam;
+using platform::LResult;
+using platform::Window;
+using platform::WParam;
+
+namespace {
+
+constexpr int32_t kTableBitmap = 112;
+constexpr int32_t kDealerBitmap = 150;
+constexpr int32_t kSmallLook = 145;
+constexpr int32_t kSmallFocused = 146;
+constexpr int32_t kWideLook = 147;
+constexpr int32_t kWideFocused = 148;
+constexpr int32_t kCaptionLook = 149;
+constexpr int32_t kNoButton = -1;  // an id no button has: FocusButton then clears the focus
+
+int XOf(LParam lParam) {
+    return int(platform::LowWord(lParam));
+}
+int YOf(LParam lParam) {
+    return int(platform::HighWord(lParam));
+}
+
+}  // namespace
+
+TablePanelMakers TablePanelMakers::Real() {
+    TablePanelMakers m;
+    m.gameStats = [](Match& match, int32_t endOfMatch) -> std::unique_ptr<Popup> {
+        return std::make_unique<GameStatsPanel>(match, endOfMatch);
+    };
+    m.eliminated = []() -> std::unique_ptr<Popup> { return std::make_unique<EliminatedPanel>(); };
+    m.gameOver = [](Match& match) -> std::unique_ptr<Popup> {
+        return std::make_unique<GameOverPanel>(match);
+    };
+    m.stage = [](int32_t gameLevel) -> std::unique_ptr<Popup> {
+        return std::make_unique<StagePanel>(gameLevel);
+    };
+    m.tournamentWinner = []() -> std::unique_ptr<Popup> {
+        return std::make_unique<TournamentWinnerPanel>(241);
+    };
+    return m;
+}
+
+std::unique_ptr<TableScreenApi> MakeTableScreen(SoundPlayer* player, Match::Storage storage) {
+    return std::make_unique<TableScreen>(player, storage);
+}
+
+TableScreen::TableScreen(SoundPlayer* player, Match::Storage storage)
+    : match_(std::make_unique<Match>(player, storage)) {}
+
+TableScreen::~TableScreen() {
+    if (fontsMade_) DeleteLabelFonts();
+    // The match goes last but one: its destructor stores the settings and the game.
+    child_.reset();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Set-up
+
+bool TableScreen::Init() {
+    // Whatever fails to load, the rest is still built: the table then draws what it can (a
+    // plain felt without its picture, plain plates without the card pictures).
+    const bool tableLoaded = tableBitmap_.LoadFromResource(kTableBitmap);
+    const bool smallLoaded = smallCards_.Load();
+    const bool largeLoaded = largeCards_.Load();
+
+    seatViews_ = std::make_unique<SeatView>();
+    for (int seat = 1; seat < kSeatCount; ++seat) seatViews_->Append(std::make_unique<SeatView>());
+    for (int seat = 0; seat < kSeatCount; ++seat) {
+        SeatView* view = seatViews_->SeatAt(seat);
+        Card cards[2];
+        if (seat == 0) {
+            view->SetSeat(0, L"You", 0, 10000, false);
+            view->SetOwnCards(&largeCards_);
+            cards[0] = Card{0, 0, 1};
+            cards[1] = Card{3, 0, 1};
+        } else {
+            view->SetSeat(seat, platform::Format(L"Player %d", seat), seat % 2, 10000, false);
+            cards[0] = Card{seat % 4, 2 * seat, 1};
+            cards[1] = Card{seat % 4, 2 * seat + 1, 1};
+        }
+        view->SetCard(0, &cards[0], nullptr, &smallCards_);
+        view->SetCard(1, &cards[1], nullptr, &smallCards_);
+        view->SetActionText(L"Call $100", nullptr, nullptr);
+    }
+    seatViews_->SetDealer(0);
+
+    fontsMade_ = true;
+    CreateLabelFonts();
+
+    const auto add = [](ButtonGroup& row, int32_t id, int x, int y, bool wide,
+                        const wchar_t* label) {
+        SpriteButton* b =
+            row.AddButton(id, x, y, wide ? kWideFocused : kSmallFocused,
+                          wide ? kWideLook : kSmallLook, wide ? kWideLook : kSmallLook, 0, label);
+        b->SetTransparent(kTableKey);
+        return b;
+    };
+    add(actionButtons_, kDeal, 3, 300, false, L"Deal");
+    add(actionButtons_, kCall, 50, 300, true, L"Call");
+    add(actionButtons_, kRaise, 145, 300, false, L"Raise");
+    add(actionButtons_, kAllIn, 192, 300, false, L"All In");
+    for (int32_t id : {kCall, kRaise, kAllIn}) {
+        actionButtons_.SetButtonState(id, ButtonState::Disabled, nullptr, nullptr, 0, 0);
+    }
+    actionButtons_.FocusButton(kDeal, nullptr, nullptr, 0, 0);
+    add(menuButtons_, kMenu, 3, 284, false, L"Menu");
+    add(menuButtons_, kStats, 192, 284, false, L"Stats");
+
+    blindsCaption_ =
+        std::make_unique<SpriteButton>(kBlindsCaption, 50, 284, kCaptionLook, kCaptionLook,
+                                       kCaptionLook, 0, L"Blinds: $10000 - $20000");
+    blindsCaption_->SetTransparent(kTableKey);
+    potCaption_ = std::make_unique<SpriteButton>(kPotCaption, 50, 264, kCaptionLook, kCaptionLook,
+                                                 kCaptionLook, 0, L"Pot: $500000");
+    potCaption_->SetTransparent(kTableKey);
+    potCaption_->SetBold(true);
+
+    dealerMarker_.LoadFromResource(kDealerBitmap);
+    RebuildBackdrop();
+    keyGroup_ = 1;
+    return tableLoaded && smallLoaded && largeLoaded;
+}
+
+void TableScreen::SetOptions(int soundOn, int gameSpeed) {
+    match_->soundOn = soundOn;
+    match_->gameSpeed = gameSpeed;
+}
+
+std::unique_ptr<Screen> TableScreen::CreateVenueStatsPanel() {
+    return std::make_unique<VenueStatsPanel>(*match_);
+}
+
+void TableScreen::NewGame(Window& window, int venue) {
+    child_.reset();
+    StopStepTimer(window);
+    const uint32_t flags = match_->StartMatch(venue);
+    ResetSeatViews();
+    ResetCaptions();
+    ApplyFlags(window, flags);
+}
+
+void TableScreen::Resume(Window& window) {
+    child_.reset();
+    StopStepTimer(window);
+    ResetSeatViews();
+    ResetCaptions();
+    const uint32_t shown = Redraw::RepaintAll | Redraw::RestartTimer | Redraw::SeatsAndBlinds |
+                           Redraw::Pot | Redraw::AllLabels | Redraw::AllCards | Redraw::AllChips;
+    // Between hands Deal comes back with the timer stopped; in a hand the flow goes on, and
+    // raises the human's turn itself when it comes.
+    ApplyFlags(window, shown | (match_->flow.state == FlowState::AwaitDeal ? Redraw::HumanTurn
+                                                                           : Redraw::ButtonsOff));
+}
+
+void TableScreen::ResetSeatViews() {
+    if (!seatViews_) return;
+    const Table& table = match_->table;
+    seatViews_->SetDealer(match_->flow.cursor);
+    for (int seat = 0; seat < kSeatCount; ++seat) {
+        SeatView* view = seatViews_->SeatAt(seat);
+        view->SetActionText({}, nullptr, nullptr);
+        if (seat == 0) {
+            view->SetSeat(0, L"You", 0, table.seats[0].chips, false);
+        } else {
+            view->SetSeat(seat, SeatName(table, seat), SeatGender(table, seat),
+                          table.seats[seat].chips, table.seats[seat].out != 0);
+        }
+    }
+    recaptureCaptions_ = true;
+    RebuildBackdrop();
+}
+
+void TableScreen::ResetCaptions() {
+    if (seatViews_) seatViews_->ClearActionTexts();
+    if (potCaption_) potCaption_->SetTextColour(kWhite);
+    if (blindsCaption_)
+        blindsCaption_->SetLabel(quendal::BlindsCaption(match_->table.bigBlind), nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Redraw flags
+
+void TableScreen::ApplyFlags(Window& window, uint32_t flags) {
+    if (!seatViews_) return;
+    HandFlow& flow = match_->flow;
+    const Table& table = match_->table;
+    const platform::Font* regular = LabelFont(false);
+
+    // The first item that draws takes the window's context, unless the whole window is to be
+    // repainted anyway: then the items only bring the views' data up to date.
+    DrawContext dc;
+    bool taken = false;
+    const auto context = [&]() -> DrawContext* {
+        if (flags & Redraw::RepaintAll) return nullptr;
+        if (!taken) {
+            dc = window.GetDC();
+            taken = true;
+        }
+        return &dc;
+    };
+    const auto drawing = [&]() -> Window* { return context() ? &window : nullptr; };
+
+    if (flow.state == FlowState::HandStart && seatViews_->MarkOutSeats(table)) {
+        recaptureCaptions_ = true;
+        RebuildBackdrop();
+        flags |= Redraw::RepaintAll;
+    }
+    if (flags & Redraw::RepaintAll) {
+        window.Invalidate();
+        messageWidth_ = -1;
+    }
+    if (flags & Redraw::SeatsAndBlinds) {
+        DrawContext* c = context();
+        if (c) seatViews_->InvalidateDealer(window, dealerMarker_);
+        seatViews_->SetDealer(flow.cursor);
+        if (c) seatViews_->DrawDealer(*c, dealerMarker_);
+        ResetCaptions();
+        if (c && blindsCaption_) DrawCaption(*blindsCaption_, *c);
+    }
+    if (flags & Redraw::Message) {
+        if (DrawContext* c = context()) DrawMessageLine(&window, *c, true);
+    }
+    if (flags & Redraw::Board) {
+        if (DrawContext* c = context()) DrawBoard(*c, true);
+    }
+    const int seat = flow.announcedSeat;
+    if (seat >= 0 && seat < kSeatCount) {
+        if (flags & Redraw::SeatCards) SeatCards(seat, drawing(), context());
+        if (flags & Redraw::SeatLabel) SeatLabel(seat, drawing());
+        if (flags & Redraw::SeatChips) SeatChips(seat, drawing());
+    }
+    if (flags & Redraw::InvalidateAll) {
+        window.Invalidate();
+        flags |= Redraw::RepaintAll;
+    }
+    if (flags & Redraw::Pot) {
+        // A new pot is white again: the last hand's green winnings caption must not stay on
+        // the next hand's "Pot: $0" until the blinds caption is reset.
+        if (potCaption_) potCaption_->SetTextColour(kWhite);
+        SetPotCaption(quendal::PotCaption(table.potTotal), context());
+    }
+    if (flags & (Redraw::AllLabels | Redraw::AllCards | Redraw::AllChips)) {
+        for (int s = 0; s < kSeatCount; ++s) {
+            if (flags & Redraw::AllLabels) SeatLabel(s, drawing());
+            if (flags & Redraw::AllCards) SeatCards(s, drawing(), context());
+            if (flags & Redraw::AllChips) SeatChips(s, drawing());
+        }
+    }
+    if ((flags & Redraw::SeatResult) && seat >= 0 && seat < kSeatCount) {
+        seatViews_->ShowResult(seat, match_->panels, drawing(), regular);
+        if (flow.state == FlowState::HandEnd && potCaption_) {
+            int32_t won = 0;
+            for (int p = 0; p < flow.topCount && p < kSeatCount; ++p) won += flow.winnings[p];
+            potCaption_->SetTextColour(kGreen);
+            SetPotCaption(WinnerTakesCaption(won, flow.topCount != 1), context());
+        }
+    }
+    if (flags & Redraw::RestartTimer) {
+        StartStepTimer(window);
+    } else if (flags & Redraw::StopTimer) {
+        StopStepTimer(window);
+    }
+    if (flags & Redraw::Eliminated) {
+        match_->StartSpectating();
+        if (makers_.eliminated) OpenPanel(makers_.eliminated(), window);
+    }
+    if ((flags & Redraw::GameOver) && makers_.gameOver)
+        OpenPanel(makers_.gameOver(*match_), window);
+    if (flow.state == FlowState::StageIntro) {
+        window.Update();
+        if (!makers_.stage || !OpenPanel(makers_.stage(match_->gameLevel), window)) {
+            StartStepTimer(window);
+        }
+    }
+    if (flags & Redraw::HumanTurn) {
+        ShowHumanChoices(window, context());
+    } else if (flags & Redraw::ButtonsOff) {
+        TakeButtonsAway(context());
+    } else if (flags & Redraw::DealButton) {
+        OfferDeal(context());
+    }
+    if (taken) window.ReleaseDC(dc);
+    if (!(flags & Redraw::RepaintAll)) match_->FlushSound();
+}
+
+void TableScreen::SeatCards(int seat, Window* window, DrawContext* dc) {
+    SeatView* view = seatViews_->SeatAt(seat);
+    const Seat& s = match_->table.seats[seat];
+    const SeatPanel& panel = match_->panels[size_t(seat)];
+    if (s.folded || panel.cardsShown <= 0) {
+        view->ClearCards(window, &smallCards_);
+        return;
+    }
+    for (int i = 0; i < 2 && i < panel.cardsShown; ++i) {
+        Card card = s.holeCards[i];
+        card.faceUp = panel.revealCards;
+        view->SetCard(i, &card, dc, &smallCards_);
+    }
+}
+
+void TableScreen::SeatLabel(int seat, Window* window) {
+    seatViews_->SeatAt(seat)->SetActionText(match_->panels[size_t(seat)].GetActionText(), window,
+                                            LabelFont(false));
+}
+
+void TableScreen::SeatChips(int seat, Window* window) {
+    seatViews_->SeatAt(seat)->SetChips(match_->table.seats[seat].chips, window, LabelFont(false),
+                                       LabelFont(true));
+}
+
+void TableScreen::SetPotCaption(const std::wstring& text, DrawContext* dc) {
+    if (!potCaption_) return;
+    potCaption_->SetLabel(text, nullptr);
+    if (dc) DrawCaption(*potCaption_, *dc);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Buttons
+
+void TableScreen::ShowHumanChoices(Window& window, DrawContext* dc) {
+    StopStepTimer(window);
+    if (actionButtons_.Count() == 0) return;
+    const Table& table = match_->table;
+    const auto set = [&](int32_t id, ButtonState state) {
+        if (SpriteButton* b = actionButtons_.Find(id)) b->SetState(state, nullptr);
+    };
+    const auto label = [&](int32_t id, const std::wstring& text) {
+        if (SpriteButton* b = actionButtons_.Find(id)) b->SetLabel(text, nullptr);
+    };
+    int32_t focus = kDeal;
+    if (match_->flow.state == FlowState::AwaitDeal) {
+        label(kDeal, L"Deal");
+        set(kDeal, ButtonState::Normal);
+        set(kCall, ButtonState::Disabled);
+        set(kRaise, ButtonState::Disabled);
+        set(kAllIn, ButtonState::Disabled);
+    } else {
+        label(kDeal, L"Fold");
+        set(kDeal, ButtonState::Normal);
+        const ButtonState raise = table.CanRaise() ? ButtonState::Normal : ButtonState::Disabled;
+        if (table.CanCheck()) {
+            label(kCall, L"Check");
+            set(kCall, ButtonState::Normal);
+            label(kRaise, L"Bet");
+            set(kRaise, raise);
+            focus = kCall;
+        } else if (table.CanCall()) {
+            label(kCall, platform::Format(L"Call $%d", table.AmountToCall()));
+            set(kCall, ButtonState::Normal);
+            label(kRaise, L"Raise");
+            set(kRaise, raise);
+            focus = kCall;
+        } else {
+            // A call would take the whole stack: only Fold and All In.
+            set(kCall, ButtonState::Disabled);
+            set(kRaise, ButtonState::Disabled);
+            focus = table.CanGoAllIn() ? kAllIn : kDeal;
+        }
+        set(kAllIn, table.CanGoAllIn() ? ButtonState::Normal : ButtonState::Disabled);
+    }
+    actionButtons_.FocusButton(focus, nullptr, nullptr, 0, 0);
+    menuButtons_.FocusButton(kNoButton, nullptr, nullptr, 0, 0);
+    keyGroup_ = 1;
+    PaintRows(dc);
+}
+
+void TableScreen::TakeButtonsAway(DrawContext* dc) {
+    actionButtons_.EnableAll(false);
+    if (keyGroup_ == 1) {
+        menuButtons_.FocusButton(kMenu, nullptr, nullptr, 0, 0);
+        keyGroup_ = 2;
+    }
+    PaintRows(dc);
+}
+
+void TableScreen::OfferDeal(DrawContext* dc) {
+    actionButtons_.EnableAll(false);
+    // The finished hand's call amount means nothing any more.
+    if (SpriteButton* call = actionButtons_.Find(kCall)) call->SetLabel(L"Call", nullptr);
+    if (SpriteButton* deal = actionButtons_.Find(kDeal)) {
+        deal->SetLabel(L"Deal", nullptr);
+        deal->SetState(ButtonState::Normal, nullptr);
+    }
+    actionButtons_.FocusButton(kDeal, nullptr, nullptr, 0, 0);
+    if (keyGroup_ == 2) {
+        menuButtons_.FocusButton(kNoButton, nullptr, nullptr, 0, 0);
+        keyGroup_ = 1;
+    }
+    PaintRows(dc);
+}
+
+void TableScreen::PaintRows(DrawContext* dc) {
+    if (!dc) return;
+    actionButtons_.PaintAll(*dc);
+    menuButtons_.PaintAll(*dc);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Step timer
+
+void TableScreen::StartStepTimer(Window& window) {
+    const int period = StepTimerPeriod(match_->flow.state, match_->gameSpeed, match_->soundOn);
+    if (period == stepPeriod_) return;  // keeps its phase
+    window.KillTimer(kStepTimer);
+    stepPeriod_ = period;
+    window.SetTimer(kStepTimer, uint32_t(period));
+}
+
+void TableScreen::StopStepTimer(Window& window) {
+    window.KillTimer(kStepTimer);
+    stepPeriod_ = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Messages
+
+ScreenCode TableScreen::HandleMessage(Window& window, uint32_t message, WParam wParam,
+                                      LParam lParam, LResult& result) {
+    result = 0;
+    if (child_) {
+        if (message == platform::WM_PAINT) {
+            Paint(window);
+            return kHandled;
+        }
+        const ScreenCode code = child_->HandleMessage(window, message, wParam, lParam, result);
+        if (code <= 0) return code;
+        if (code == AmountPicker::kOk) {
+            // The bet is made while the picker still holds its amount.
+            if (auto* picker = dynamic_cast<AmountPicker*>(child_.get())) {
+                const uint32_t flags = match_->HumanBetOrRaise(picker->Amount());
+                if (flags) ApplyFlags(window, flags);
+            }
+        }
+        child_.reset();
+        return PanelResult(code, window);
+    }
+
+    switch (message) {
+        case platform::WM_PAINT:
+            Paint(window);
+            return kHandled;
+        case platform::WM_KEYUP:
+            if (!(lParam & platform::kKeyPreviousStateBit)) return kNotHandled;
+            return OnKey(window, int(wParam));
+        case platform::WM_TIMER:
+            if (wParam != kStepTimer) return kNotHandled;
+            ApplyFlags(window, match_->Step());
+            return kHandled;
+        case platform::WM_LBUTTONDOWN: {
+            const int x = XOf(lParam), y = YOf(lParam);
+            penDownId_ = actionButtons_.HitTest(x, y);
+            if (penDownId_ == 0) penDownId_ = menuButtons_.HitTest(x, y);
+            return kHandled;
+        }
+        case platform::WM_LBUTTONUP: {
+            const int x = XOf(lParam), y = YOf(lParam);
+            int32_t id = actionButtons_.HitTest(x, y);
+            if (id == 0) id = menuButtons_.HitTest(x, y);
+            if (id != penDownId_) id = 0;
+            penDownId_ = 0;
+            return Activate(window, id);
+        }
+        default:
+            return kNotHandled;
+    }
+}
+
+ScreenCode TableScreen::OnKey(Window& window, int key) {
+    if (keyGroup_ == 0) return kHandled;
+    ButtonGroup& row = keyGroup_ == 1 ? actionButtons_ : menuButtons_;
+    ButtonGroup& other = keyGroup_ == 1 ? menuButtons_ : actionButtons_;
+    const Bitmap* background = backdrop_.IsLoaded() ? &backdrop_ : nullptr;
+    int32_t id = 0;
+    switch (key) {
+        case platform::VK_RETURN:
+            id = row.FocusedId();
+            break;
+        case platform::VK_LEFT:
+            row.FocusPrevious(&window, background, 0, 0);
+            break;
+        case platform::VK_RIGHT:
+            row.FocusNext(&window, background, 0, 0);
+            break;
+        case platform::VK_UP:
+        case platform::VK_DOWN:
+            keyGroup_ = keyGroup_ == 1 ? 2 : 1;
+            if (other.AnyActive()) {
+                const int p = row.FocusButton(kNoButton, &window, background, 0, 0);
+                if (p < row.Count() / 2) {
+                    other.FocusFirstSelectable(&window, background, 0, 0);
+                } else {
+                    other.FocusLastSelectable(&window, background);
+                }
+            }
+            break;
+        case platform::VK_APP1:
+        case platform::VK_APP2:
+        case platform::VK_APP3:
+        case platform::VK_APP4: {
+            const int32_t button = key - platform::VK_APP1 + 1;
+            if (actionButtons_.IsButtonActive(button)) id = button;
+            break;
+        }
+        default:
+            break;
+    }
+    return Activate(window, id);
+}
+
+ScreenCode TableScreen::Activate(Window& window, int32_t id) {
+    uint32_t flags = 0;
+    switch (id) {
+        case kDeal:
+            flags = match_->flow.state == FlowState::AwaitDeal ? match_->PressDeal()
+                                                               : match_->HumanFold();
+            break;
+        case kCall:
+            flags = match_->HumanCheckOrCall();
+            break;
+        case kRaise:
+            OpenBetPicker(window);
+            break;
+        case kAllIn:
+            flags = match_->HumanAllIn();
+            break;
+        case kMenu:
+            return kMenuCode;
+        case kStats:
+            OpenGameStats(window, 0);
+            break;
+        default:
+            break;
+    }
+    if (flags) ApplyFlags(window, flags);
+    return kHandled;
+}
+
+void TableScreen::Paint(Window& window) {
+    DrawContext dc = window.BeginPaint();
+    if (seatViews_) {
+        PaintView(dc, recaptureCaptions_);
+        recaptureCaptions_ = false;
+    }
+    if (child_) child_->Paint(dc);
+    match_->FlushSound();
+    window.EndPaint(dc);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Panels
+
+bool TableScreen::OpenPanel(std::unique_ptr<Popup> panel, Window& window) {
+    if (!panel) return false;
+    // The panel keeps a copy of what lies under it: bring the window up to date first.
+    window.Update();
+    if (!panel->Create(window)) return false;
+    child_ = std::move(panel);
+    return true;
+}
+
+void TableScreen::OpenBetPicker(Window& window) {
+    const Table& table = match_->table;
+    auto picker = std::make_unique<AmountPicker>(table.MinimumRaise(), table.seats[0].chips);
+    window.Update();
+    if (picker->Create(window)) child_ = std::move(picker);
+}
+
+bool TableScreen::OpenGameStats(Window& window, int32_t endOfMatch) {
+    if (!makers_.gameStats) return false;
+    if (!OpenPanel(makers_.gameStats(*match_, endOfMatch), window)) return false;
+    statsEndOfMatch_ = endOfMatch;
+    return true;
+}
+
+ScreenCode TableScreen::PanelResult(ScreenCode code, Window& window) {
+    switch (code) {
+        case AmountPicker::kCancel:
+            return kHandled;
+        case AmountPicker::kOk:
+            return code;
+        case EliminatedPanel::kNo:
+            match_->DeclineSpectating();
+            return OpenGameStats(window, 1) ? kHandled : kMenuCode;
+        case EliminatedPanel::kYes:
+            return kHandled;
+        case GameStatsPanel::kClose:
+            if (statsEndOfMatch_ == 1) return LeaveTable(window);
+            // The statistics can be looked at while a hand runs; the step timer's ticks went
+            // to the panel meanwhile (and the shell kills a tick nobody claims), so the timer
+            // is started afresh when it was running.
+            if (stepPeriod_ != 0) {
+                stepPeriod_ = 0;
+                StartStepTimer(window);
+            }
+            return kHandled;
+        case GameOverPanel::kClose:
+        case GameOverPanel::kContinue:
+            if (match_->tournament == 1 && match_->gameLevel == 2 && match_->flow.order[0] == 0) {
+                match_->PlaySoundSlot(SoundEvent::HumanWinsMatch, SoundMode::Wait);
+                match_->PlaySoundSlot(SoundEvent::HumanWinsMatchAfter, SoundMode::Background);
+                if (makers_.tournamentWinner && OpenPanel(makers_.tournamentWinner(), window)) {
+                    return kHandled;
+                }
+            }
+            return OpenGameStats(window, 1) ? kHandled : LeaveTable(window);
+        case 241:
+            return OpenGameStats(window, 1) ? kHandled : LeaveTable(window);
+        case StagePanel::kPlay:
+            StartStepTimer(window);
+            return kHandled;
+        default:
+            return code;
+    }
+}
+
+ScreenCode TableScreen::LeaveTable(Window& window) {
+    if (match_->LeaveTable()) {
+        NewGame(window, kStartNextStage);
+        return kHandled;
+    }
+    return kMenuCode;
+}
+
+}  // namespace quendal
