@@ -1,5 +1,6 @@
 #include "engine/messages.h"
 
+#include "common/number_text.h"
 #include "engine/table.h"
 
 namespace quendal {
@@ -18,21 +19,21 @@ std::wstring NameVerbAmount(std::wstring_view name, bool isHuman, std::wstring_v
                             int32_t amount) {
     std::wstring text = NameVerb(name, isHuman, verb);
     text += kMessageAmount;
-    text += std::to_wstring(amount);
+    text += NumberText(amount).View();
     return text;
 }
 
 std::wstring PanelAmount(std::wstring_view piece, int32_t amount) {
     std::wstring text(piece);
     text += kPanelAmount;
-    text += std::to_wstring(amount);
+    text += NumberText(amount).View();
     return text;
 }
 
 std::wstring DollarAmount(std::wstring_view prefix, int32_t amount) {
     std::wstring text(prefix);
     text += L"$";
-    text += std::to_wstring(amount);
+    text += NumberText(amount).View();
     return text;
 }
 
@@ -107,7 +108,7 @@ std::wstring RevealMessage(std::wstring_view name, bool isHuman, std::wstring_vi
 std::wstring WinMessage(std::wstring_view name, bool isHuman, int32_t amount) {
     std::wstring text(name);
     text += isHuman ? L" win $" : L" wins $";
-    text += std::to_wstring(amount);
+    text += NumberText(amount).View();
     return text;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/seat_panel.h"
 
+#include "common/number_text.h"
+
 namespace quendal {
 namespace {
 
@@ -52,7 +54,7 @@ void SeatPanel::AppendActionText(std::wstring_view text) {
     AppendText(actionText, text);
 }
 void SeatPanel::AppendActionNumber(int32_t n) {
-    AppendText(actionText, std::to_wstring(n));
+    AppendText(actionText, NumberText(n).View());
 }
 bool SeatPanel::ActionTextContains(std::wstring_view text) const {
     return actionText && actionText->find(text) != std::wstring::npos;
@@ -78,7 +80,7 @@ const std::wstring& SeatPanel::GetHandText() const {
 }
 
 void SeatPanel::SetAmountText(int32_t n) {
-    amountText = std::to_wstring(n);
+    amountText.emplace(NumberText(n).View());
 }
 const std::wstring& SeatPanel::GetAmountText() const {
     return TextOf(amountText);
