@@ -261,7 +261,8 @@ inline int32_t TopRank(uint32_t mask) {
 }
 // A rank outside 0..12 (only from damaged data) contributes nothing rather than a wild shift.
 inline uint32_t RankBit(int32_t rank) {
-    return static_cast<uint32_t>(rank) < 13u ? 1u << (12 - rank) : 0u;
+    const uint32_t r = static_cast<uint32_t>(rank);
+    return 0x1000u >> (r < 13u ? r : 13u);
 }
 inline int32_t Nth(uint32_t packed, int k) {
     return static_cast<int32_t>((packed >> (4 * k)) & 15u);
