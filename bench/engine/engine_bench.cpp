@@ -1,11 +1,13 @@
 // Hand evaluation speed. Each benchmark cycles through 4,096 distinct random hands so that
-// branch prediction cannot learn one hand.
+// branch prediction cannot learn one hand. And the shuffle, once a hand in the simulator: the
+// inline draws against the same draws made one by one through the seam's hook.
 #include <benchmark/benchmark.h>
 
 #include <random>
 #include <vector>
 
 #include "engine/cards.h"
+#include "engine/seam.h"
 
 namespace quendal {
 namespace {
@@ -86,6 +88,45 @@ void BM_BestOfSevenReference(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_BestOfSevenReference);
+
+uint32_t BenchTicks(void* context) {
+    return ++*static_cast<uint32_t*>(context);
+}
+
+void BM_ShuffleInline(benchmark::State& state) {
+    uint32_t now = 0;
+    SetTickSource(&BenchTicks, &now);
+    Deck deck;
+    deck.Fill();
+    for (auto _ : state) {
+        deck.Shuffle();
+        benchmark::DoNotOptimize(deck);
+    }
+    SetTickSource(nullptr, nullptr);
+    state.counters["draws/s"] =
+        benchmark::Counter(26.0 * kDeckSize * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ShuffleInline);
+
+// A hook that is the generator itself: the draws of the inline path, one call per draw.
+int32_t GeneratorHook(void* context) {
+    return NextDraw(*static_cast<uint64_t*>(context));
+}
+
+void BM_ShuffleThroughSeam(benchmark::State& state) {
+    uint64_t generator = 99;
+    SetRandomHook(&GeneratorHook, &generator);
+    Deck deck;
+    deck.Fill();
+    for (auto _ : state) {
+        deck.Shuffle();
+        benchmark::DoNotOptimize(deck);
+    }
+    SetRandomHook(nullptr, nullptr);
+    state.counters["draws/s"] =
+        benchmark::Counter(26.0 * kDeckSize * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ShuffleThroughSeam);
 
 }  // namespace
 }  // namespace quendal

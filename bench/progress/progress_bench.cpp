@@ -1,5 +1,6 @@
 // Speed of whole simulated matches through the hand flow and the match, as the simulator plays
-// them: hands per second, by venue and by the human's policy. Saving and loading a game in the
+// them: hands per second, by venue and by the human's policy (the goal is 100,000 at every
+// venue, for tuning opponents over many matches). Saving and loading a game in the
 // middle of a hand is measured too.
 #include <benchmark/benchmark.h>
 
