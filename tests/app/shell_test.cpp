@@ -243,7 +243,9 @@ TEST(AboutBox, IsCentredOnTheWindow) {
     EXPECT_EQ(l.panel.left, 240 - l.panel.right);
     EXPECT_EQ(l.panel.top, 320 - l.panel.bottom);
     EXPECT_TRUE(l.panel.Contains(l.caption));
-    EXPECT_TRUE(l.caption.Contains(l.ok));
+    EXPECT_TRUE(l.panel.Contains(l.ok));
+    EXPECT_TRUE(platform::Intersect(l.ok, l.caption).IsEmpty());
+    EXPECT_TRUE(platform::Intersect(l.ok, l.text).IsEmpty());
     EXPECT_TRUE(l.panel.Contains(l.icon));
     EXPECT_EQ(l.icon.Width(), 32);
     // A window smaller than the box: pinned to the corner, never off it.
@@ -286,8 +288,8 @@ TEST(AboutBox, OpensFromAnyScreenTakesTheInputAndClosesLeavingTheScreenAsItWas) 
             // Some frame showed the box over the screen: caption, body, the screen around it.
             bool seen = false;
             for (const Image& f : frames->frames) {
-                if (f.GetPixel(l.caption.left + 2, l.caption.top + 2) == kAboutCaptionColour &&
-                    f.GetPixel(l.panel.left + 4, l.panel.bottom - 4) == kAboutBodyColour &&
+                if (f.GetPixel(l.panel.left + 1, l.panel.top + 10) == kAboutRimColour &&
+                    f.GetPixel(l.panel.left + 6, l.panel.bottom - 6) == kAboutFeltColour &&
                     f.GetPixel(l.panel.left - 1, l.panel.top) == under) {
                     seen = true;
                 }

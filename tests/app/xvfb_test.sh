@@ -62,7 +62,7 @@ geometry() {
 }
 
 menu_bg=203060; new_game=30A040; dimmed=505050; table_card_room=105060; mark=FFE000
-after_f1=601050; about_caption=0A246A
+after_f1=601050; about_rim=C9953E
 
 start_demo() {
   "$demo" "$@" >>"$work/demo.log" 2>&1 &
@@ -126,9 +126,9 @@ expect_at "$(sx 120 0)" "$(sy 0 60)" $after_f1 "table after F1"
 
 # --- 6. Alt+/ opens the About box, centred; Escape closes it.
 xdotool key alt+slash
-expect_at "$(sx 24 0)" "$(sy 0 118)" $about_caption "About box caption"
+expect_at "$(sx 26 0)" "$(sy 0 118)" $about_rim "About box's gold rim"
 xdotool key Escape
-expect_at "$(sx 24 0)" "$(sy 0 118)" $after_f1 "table after the About box"
+expect_at "$(sx 26 0)" "$(sy 0 118)" $after_f1 "table after the About box"
 
 # --- 7. Covered by another window, the first copy comes to the front when a second starts;
 # the second exits 0 without a window of its own.

@@ -63,6 +63,7 @@ const int kButtonKey = 0x0000FF;
 
 int KeyOf(int id) {
     switch (id) {
+        case 103:
         case 181:
         case 187:
         case 223:
