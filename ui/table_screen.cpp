@@ -460,7 +460,7 @@ ScreenCode TableScreen::HandleMessage(Window& window, uint32_t message, WParam w
             return OnKey(window, int(wParam));
         case platform::WM_TIMER:
             if (wParam != kStepTimer) return kNotHandled;
-            ApplyFlags(window, match_->Step());
+            OnStepTick(window);
             return kHandled;
         case platform::WM_LBUTTONDOWN: {
             const int x = XOf(lParam), y = YOf(lParam);
@@ -549,6 +549,20 @@ ScreenCode TableScreen::Activate(Window& window, int32_t id) {
     }
     if (flags) ApplyFlags(window, flags);
     return kHandled;
+}
+
+void TableScreen::OnStepTick(Window& window) {
+    const int32_t before = match_->flow.state;
+    uint32_t flags = match_->Step();
+    const int32_t after = match_->flow.state;
+    // A decision that ends the hand is settled in the same step, and the step answers only the
+    // settlement's flags: the decision's message and a folder's cards are shown here too, or
+    // the line would keep the previous message and the folded cards would stay on the table.
+    if (before == FlowState::Betting &&
+        (after == FlowState::Showdown || after == FlowState::AnnounceResults)) {
+        flags |= Redraw::Message | Redraw::SeatCards;
+    }
+    ApplyFlags(window, flags);
 }
 
 void TableScreen::Paint(Window& window) {

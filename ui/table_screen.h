@@ -118,6 +118,7 @@ class TableScreen : public TableScreenApi {
     void StopStepTimer(platform::Window& window);
 
     // Input.
+    void OnStepTick(platform::Window& window);
     ScreenCode OnKey(platform::Window& window, int key);
     ScreenCode Activate(platform::Window& window, int32_t id);
     void Paint(platform::Window& window);

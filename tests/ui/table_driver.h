@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -34,6 +35,8 @@ struct TableDriver {
     WindowHarness harness;
     std::unique_ptr<TableScreen> screen;
     std::vector<ScreenCode> codes;  // every positive code the screen answered
+    // Called after the screen handled each message, with the flow's state before it.
+    std::function<void(uint32_t message, platform::WParam wParam, int32_t stateBefore)> after;
     uint32_t seed;
 
     explicit TableDriver(uint32_t seedValue = 1, bool init = true) : seed(seedValue) {
@@ -44,8 +47,12 @@ struct TableDriver {
         harness.handler = [this](platform::Window& w, uint32_t m, platform::WParam wp,
                                  platform::LParam lp) -> platform::LResult {
             platform::LResult result = 0;
+            const int32_t stateBefore = screen->GetMatch().flow.state;
             const ScreenCode code = screen->HandleMessage(w, m, wp, lp, result);
             if (code > 0) codes.push_back(code);
+            // Like the shell: a timer tick nobody claims is killed.
+            if (code < 0 && m == platform::WM_TIMER) w.KillTimer(uint32_t(wp));
+            if (after) after(m, wp, stateBefore);
             return code < 0 ? -1 : result;
         };
     }
