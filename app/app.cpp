@@ -26,7 +26,7 @@ int App::Run() {
     }
     if (options_.anotherCopyRunning && options_.anotherCopyRunning()) return 0;
 
-    if (factory_.table) table_ = factory_.table();
+    if (factory_.table) table_ = factory_.table(platform_);
     if (table_) table_->Init();
     if (factory_.menu) menu_ = factory_.menu();
     if (!table_ || !menu_) {

@@ -23,13 +23,15 @@
 #include <memory>
 #include <string>
 
-#include "ui/screen_api.h"
 #include "platform/platform.h"
+#include "ui/screen_api.h"
 
 namespace quendal::app {
 
+// Makes the two screens at start-up. The table screen is given the platform it will run on (its
+// game plays its sounds there).
 struct ScreenFactory {
-    std::function<std::unique_ptr<TableScreenApi>()> table;
+    std::function<std::unique_ptr<TableScreenApi>(platform::Platform&)> table;
     std::function<std::unique_ptr<MenuScreenApi>()> menu;
 };
 

@@ -7,7 +7,7 @@ int main(int argc, char** argv) {
     using namespace quendal::app;
     demo::RegisterDemoResources();
     ScreenFactory screens;
-    screens.table = demo::CreateDemoTable;
+    screens.table = [](quendal::platform::Platform&) { return demo::CreateDemoTable(); };
     screens.menu = demo::CreateDemoMenu;
     return RunDesktopProgram(argc, argv, screens);
 }

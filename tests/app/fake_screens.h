@@ -194,7 +194,7 @@ struct ShellRun {
         backend = b.get();
         platform = std::make_unique<Platform>(std::move(b));
         ScreenFactory f;
-        f.table = [this] {
+        f.table = [this](Platform&) {
             auto t = std::make_unique<FakeTable>(log);
             table = t.get();
             if (setUpTable) setUpTable(*t);

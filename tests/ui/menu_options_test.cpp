@@ -131,6 +131,11 @@ TEST_F(OptionsTest, TheRowsWrapAndTheOptionInForceFollowsTheFocus) {
     EXPECT_TRUE(codes_.empty());
     EXPECT_NE(panel(), nullptr);
     EXPECT_EQ(FirstDifference(Screen(), Shown({198}, {190})), "");
+    // The OK row keeps no choice: left on Cancel, it comes back with OK focused.
+    Run("key 40\nkey 39\nkey 40\nkey 38\n");
+    EXPECT_EQ(panel()->Mode(), Row::kOkRow);
+    EXPECT_EQ(FocusIn(Row::kOkRow), OptionsPanel::kOk);
+    EXPECT_EQ(SelectedIn(Row::kOkRow), 0);
 }
 
 TEST_F(OptionsTest, OkStoresBothOptionsInTheMenuAndPassesTheCodeUp) {

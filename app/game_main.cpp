@@ -1,0 +1,77 @@
+// quendal: the game. The desktop shell with the table screen and the main menu; its sounds go
+// to the platform's player, the game and the settings to the player's data folder.
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "app/desktop_main.h"
+#include "app/platform_sound.h"
+#include "resources/resources.h"
+#include "ui/screen_api.h"
+
+namespace {
+
+constexpr char kUsage[] =
+    "Usage: quendal [OPTION]...\n"
+    "Quendal: no-limit Texas hold'em against five computer opponents.\n"
+    "\n"
+    "  --scale N          magnify the 240 x 320 screen N times (1 to 16; default: the largest\n"
+    "                     that fits the desktop)\n"
+    "  --data-dir DIR     keep the saved game and the settings in DIR\n"
+    "  --headless         run without a window (virtual time, no sound)\n"
+    "  --script FILE      with --headless: play the script FILE (tap X Y, key CODE, wait MS,\n"
+    "                     shot FILE.png, close)\n"
+    "  --screen WxH       pretend the device screen is W x H (anything but 240x320 is refused)\n"
+    "  --help             show this help and exit\n"
+    "  --version          show the version and exit\n"
+    "\n"
+    "Play with the mouse, or the arrow keys and Enter; F1 to F4 are the handheld's four keys\n"
+    "(Fold, Check or Call, Bet or Raise, All In at the table); Alt+/ shows About; Alt+F4 ends\n"
+    "the game, which is saved and continued at the next start.\n";
+
+constexpr char kVersion[] = "Quendal 1.0\n";
+
+// Options that take a value: their value is never read as an option itself.
+bool TakesValue(const char* arg) {
+    for (const char* o : {"--scale", "--data-dir", "--script", "--screen"}) {
+        if (std::strcmp(arg, o) == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace quendal;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::fputs(kVersion, stdout);
+            return 0;
+        }
+        if (TakesValue(argv[i])) ++i;
+    }
+
+    RegisterQuendalResources();
+    std::unique_ptr<app::PlatformSoundPlayer> player;
+    bool noTable = false;
+    app::ScreenFactory screens;
+    screens.table = [&](platform::Platform& platform) {
+        player = std::make_unique<app::PlatformSoundPlayer>(platform);
+        std::unique_ptr<TableScreenApi> table =
+            MakeTableScreen(player.get(), Match::Storage::Files);
+        noTable = table == nullptr;
+        return table;
+    };
+    screens.menu = MakeMainMenu;
+    const int code = app::RunDesktopProgram(argc, argv, screens);
+    if (noTable) {
+        std::fprintf(stderr, "%s: this build has no game table yet; nothing to play\n", argv[0]);
+        return 1;
+    }
+    if (code == 2) std::fprintf(stderr, "Try '%s --help' for the options.\n", argv[0]);
+    return code;
+}
