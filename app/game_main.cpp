@@ -25,9 +25,9 @@ constexpr char kUsage[] =
     "  --help             show this help and exit\n"
     "  --version          show the version and exit\n"
     "\n"
-    "Play with the mouse, or the arrow keys and Enter; F1 to F4 are the handheld's four keys\n"
-    "(Fold, Check or Call, Bet or Raise, All In at the table); Alt+/ shows About; Alt+F4 ends\n"
-    "the game, which is saved and continued at the next start.\n";
+    "Play with the mouse, or the arrow keys and Enter. At the table F1 to F4 press the four\n"
+    "action buttons (Deal or Fold, Check or Call, Bet or Raise, All In). Alt+/ shows About;\n"
+    "Alt+F4 ends the program: the game is saved and Continue Game goes on with it next time.\n";
 
 constexpr char kVersion[] = "Quendal 1.0\n";
 
