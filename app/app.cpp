@@ -1,7 +1,10 @@
 #include "app/app.h"
 
+#include <cstdio>
+
 #include "app/about_box.h"
 #include "app/shell_texts.h"
+#include "common/utf8.h"
 
 namespace quendal::app {
 
@@ -29,11 +32,7 @@ int App::Run() {
     if (factory_.table) table_ = factory_.table(platform_);
     if (table_) table_->Init();
     if (factory_.menu) menu_ = factory_.menu();
-    if (!table_ || !menu_) {
-        menu_.reset();
-        table_.reset();
-        return 0;
-    }
+    if (!table_ || !menu_) return End(0);
     menu_->Init();
     menu_->SetGameInProgress(table_->GameInProgress());
     menu_->SetOptions(table_->SoundOn(), table_->GameSpeed());
@@ -48,11 +47,21 @@ int App::Run() {
         });
     int exitCode = 0;
     if (window) exitCode = platform_.RunMessageLoop(&ProgramAccelerators());
+    return End(exitCode);
+}
 
+int App::End(int exitCode) {
     current_ = nullptr;
     menu_.reset();
+    if (!table_) return exitCode;
+    const SaveReport report = table_->StoreGame();
     table_.reset();
-    return exitCode;
+    if (report.Ok()) return exitCode;
+    // Never taken for a success: said where it is seen (the box) and where it is kept (the
+    // terminal or the session's log).
+    std::fprintf(stderr, "%s\n", report.problem.c_str());
+    platform_.ShowMessageBox(kWindowTitle, FromUtf8(report.problem), MessageBoxIcon::Stop);
+    return exitCode != 0 ? exitCode : kExitNotSaved;
 }
 
 LResult App::WindowProcedure(Window& window, uint32_t message, WParam wParam, LParam lParam) {

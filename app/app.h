@@ -5,8 +5,10 @@
 // at once if another copy runs (it was told to come to the front); create and initialise the
 // table screen, then the menu; tell the menu whether a game is in progress and give it the
 // game's two options; make the menu current; create the window; run the message loop with the
-// accelerators (Alt+/ About, Alt+F4 Exit). At the end the menu is deleted, then the table screen
-// (which stores the game), and the quit message's code is the exit code.
+// accelerators (Alt+/ About, Alt+F4 Exit). At the end the menu is deleted, the table screen
+// stores the game and is deleted, and the quit message's code is the exit code. A game that could
+// not be stored is reported (a message box saying why, and the same on standard error) and the
+// exit code is then kExitNotSaved.
 //
 // Every message goes to the current screen first. A code of 0 or more means handled (positive
 // codes ask the shell to act); a negative code leaves the message to the shell:
@@ -27,6 +29,9 @@
 #include "ui/screen_api.h"
 
 namespace quendal::app {
+
+// The exit code when the game or the settings could not be stored.
+inline constexpr int kExitNotSaved = 3;
 
 // Makes the two screens at start-up. The table screen is given the platform it will run on (its
 // game plays its sounds there).
@@ -61,6 +66,8 @@ class App {
 
   private:
     void ActOn(ScreenCode code, platform::Window& window);
+    // Deletes the menu, then stores the game and deletes the table screen; the exit code.
+    int End(int exitCode);
 
     platform::Platform& platform_;
     ScreenFactory factory_;

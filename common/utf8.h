@@ -1,6 +1,6 @@
 // Wide text to UTF-8, for the window system's titles and message boxes and for the simulator's
-// printed output. Header only and on the standard library alone, so that the platform layer and
-// the game's core can both use it without either depending on the other.
+// printed output, and back. Header only and on the standard library alone, so that the platform
+// layer and the game's core can both use it without either depending on the other.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +44,37 @@ inline std::string ToUtf8(std::wstring_view text) {
             out += char(0x80 | ((c >> 6) & 0x3F));
             out += char(0x80 | (c & 0x3F));
         }
+    }
+    return out;
+}
+
+// UTF-8 to wide text, for messages that carry file names: a byte that does not start or continue
+// a well-formed sequence (an overlong form, a surrogate, a value above U+10FFFF) becomes U+FFFD.
+inline std::wstring FromUtf8(std::string_view text) {
+    constexpr wchar_t kReplacement = 0xFFFD;
+    std::wstring out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const uint32_t lead = uint8_t(text[i]);
+        const size_t length = lead < 0x80                   ? 1
+                              : lead >= 0xC2 && lead < 0xE0 ? 2
+                              : lead >= 0xE0 && lead < 0xF0 ? 3
+                              : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                            : 0;
+        uint32_t c = length == 1   ? lead
+                     : length == 2 ? lead & 0x1F
+                     : length == 3 ? lead & 0x0F
+                                   : lead & 0x07;
+        bool good = length > 0 && i + length <= text.size();
+        for (size_t k = 1; good && k < length; ++k) {
+            const uint32_t next = uint8_t(text[i + k]);
+            good = (next & 0xC0) == 0x80;
+            c = (c << 6) | (next & 0x3F);
+        }
+        static constexpr uint32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
+        good = good && c >= kSmallest[length] && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
+        out += good ? wchar_t(c) : kReplacement;
+        i += good ? length : 1;
     }
     return out;
 }

@@ -1,6 +1,8 @@
 #include "progress/game_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <bit>
 #include <vector>
@@ -71,11 +73,13 @@ GameFile::~GameFile() {
 
 bool GameFile::OpenRead(const std::filesystem::path& path) {
     if (IsOpen() || path.empty()) return false;
-    std::FILE* file = std::fopen(path.c_str(), "rbe");
-    if (!file) return false;
+    // Not blocking: opening a named pipe would otherwise wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
     struct stat info {};
-    if (::fstat(::fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
-        std::fclose(file);
+    std::FILE* file = nullptr;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !(file = ::fdopen(fd, "rb"))) {
+        ::close(fd);
         return false;
     }
     reader_ = file;
@@ -85,7 +89,12 @@ bool GameFile::OpenRead(const std::filesystem::path& path) {
 bool GameFile::OpenWrite(const std::filesystem::path& path) {
     if (IsOpen()) return false;
     writeFailed_ = false;
-    return writer_.Begin(path);
+    problem_.clear();
+    if (!writer_.Begin(path)) {
+        problem_ = writer_.Problem();
+        return false;
+    }
+    return true;
 }
 
 bool GameFile::Close() {
@@ -101,11 +110,16 @@ bool GameFile::Close() {
 bool GameFile::Commit() {
     if (!writer_.IsOpen()) return false;
     if (writeFailed_) {
+        if (problem_.empty()) problem_ = writer_.Problem();
         writer_.Discard();
         writeFailed_ = false;
         return false;
     }
-    return writer_.Commit();
+    if (!writer_.Commit()) {
+        problem_ = writer_.Problem();
+        return false;
+    }
+    return true;
 }
 
 void GameFile::Discard() {
@@ -167,6 +181,7 @@ bool GameFile::WriteTextRaw(std::wstring_view text) {
     // A text the reader would refuse must not make it into the file.
     if (units.size() > static_cast<size_t>(kMaxTextLength)) {
         writeFailed_ = true;
+        if (problem_.empty()) problem_ = "a text is too long to be read back";
         return false;
     }
     if (!WriteInt32Raw(static_cast<int32_t>(units.size()))) return false;

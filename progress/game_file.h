@@ -29,7 +29,8 @@ class GameFile {
     GameFile(const GameFile&) = delete;
     GameFile& operator=(const GameFile&) = delete;
 
-    // Fails when the file does not exist, is not a regular file, or a file is already open.
+    // Fails when the file does not exist, is not a regular file, or a file is already open. A
+    // named pipe or a device is never waited on.
     bool OpenRead(const std::filesystem::path& path);
     // Starts a new version of the file (a temporary file beside it); the old file stays as it
     // is until Commit. Fails when a file is already open or the folder cannot take a new file.
@@ -46,6 +47,8 @@ class GameFile {
     bool IsOpen() const { return reader_ != nullptr || writer_.IsOpen(); }
     // Reading: true when nothing is left to read.
     bool AtEnd();
+    // Why the last OpenWrite, write or Close of a write failed, in words; empty after success.
+    const std::string& Problem() const { return problem_; }
 
     bool ReadInt32(int32_t& value, bool* ok = nullptr);
     bool WriteInt32(int32_t value, bool* ok = nullptr);
@@ -67,6 +70,7 @@ class GameFile {
     std::FILE* reader_ = nullptr;
     AtomicFileWriter writer_;
     bool writeFailed_ = false;
+    std::string problem_;
 };
 
 }  // namespace quendal

@@ -1,6 +1,7 @@
 #include "progress/match.h"
 
 #include <array>
+#include <cstdio>
 #include <utility>
 
 #include "ai/decisions.h"
@@ -77,9 +78,11 @@ Match::Match(SoundPlayer* player, Storage storage) : player_(player), storage_(s
 }
 
 Match::~Match() {
-    if (storage_ == Storage::Files) {
-        SaveSettingsStore();
-        SaveSavedGame();
+    // The safety net for a program that ends without SaveAll: nobody else is left to hear of a
+    // failure, so it goes to standard error rather than nowhere.
+    if (storage_ == Storage::Files && !savedAll_) {
+        const SaveReport report = SaveAll();
+        if (!report.Ok()) std::fprintf(stderr, "%s\n", report.problem.c_str());
     }
 }
 
@@ -292,12 +295,13 @@ void Match::ApplySettings(const StoredSettings& s) {
 
 void Match::LoadSettingsStore() {
     StoredSettings s = Settings();
-    LoadSettings(s);
+    settingsUnreadable_.clear();
+    LoadSettings(s, &settingsUnreadable_);
     ApplySettings(s);
 }
 
 bool Match::SaveSettingsStore() const {
-    return SaveSettings(Settings());
+    return settingsUnreadable_.empty() && SaveSettings(Settings());
 }
 
 std::filesystem::path Match::SaveFilePath() {
@@ -314,6 +318,43 @@ bool Match::SaveSavedGame() const {
     const std::filesystem::path path = SaveFilePath();
     if (path.empty()) return false;
     return SaveGame(*this, path);
+}
+
+SaveReport Match::SaveAll() {
+    SaveReport report;
+    if (storage_ != Storage::Files) return report;
+    savedAll_ = true;
+    const auto add = [&report](const std::string& sentence) {
+        if (!report.problem.empty()) report.problem += '\n';
+        report.problem += sentence;
+    };
+    const auto quoted = [](const std::filesystem::path& path) { return "'" + path.string() + "'"; };
+
+    const std::filesystem::path settings = SettingsFilePath();
+    std::string why;
+    if (!settingsUnreadable_.empty()) {
+        report.settingsSaved = false;
+        add("The settings were not saved: the settings file could not be read when the game "
+            "started (" +
+            settingsUnreadable_ + "), so it was left as it is.");
+    } else if (settings.empty()) {
+        report.settingsSaved = false;
+        add("The settings could not be saved: no home folder was found to keep them in.");
+    } else if (!SaveSettings(Settings(), settings, &why)) {
+        report.settingsSaved = false;
+        add("The settings could not be saved in " + quoted(settings) + ": " + why + ".");
+    }
+
+    const std::filesystem::path game = SaveFilePath();
+    why.clear();
+    if (game.empty()) {
+        report.gameSaved = false;
+        add("The game could not be saved: no home folder was found to keep it in.");
+    } else if (!SaveGame(*this, game, &why)) {
+        report.gameSaved = false;
+        add("The game could not be saved in " + quoted(game) + ": " + why + ".");
+    }
+    return report;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,7 +2,8 @@
 // per-venue records, with the sound table. It starts matches at a venue or tournament stages,
 // books their results, and applies the human's actions with the same bookkeeping the hand flow
 // uses for the opponents. On construction it reads the settings store and then the saved game;
-// on destruction it writes both.
+// a program writes both with SaveAll before it ends (the destructor does it for one that does
+// not).
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "engine/hand_flow.h"
 #include "engine/seat_panel.h"
 #include "engine/table.h"
+#include "progress/save_report.h"
 #include "progress/settings_store.h"
 #include "progress/sound.h"
 #include "progress/statistics.h"
@@ -115,11 +117,17 @@ class Match : public HandFlowHost {
     StoredSettings Settings() const;
     void ApplySettings(const StoredSettings& settings);
     // The settings store and "Quendal.sav" in the usual folders (or the data-dir override).
+    // A settings file that exists but could not be read is never written over.
     void LoadSettingsStore();
     bool SaveSettingsStore() const;
     bool LoadSavedGame();
     bool SaveSavedGame() const;
     static std::filesystem::path SaveFilePath();
+    // Writes the settings store and then "Quendal.sav" now, and says what could not be stored
+    // and why. Programs call it before the match is destroyed and tell the player about a
+    // failure; the destructor then stores nothing more (without a call it stores both and
+    // writes a failure to standard error). NoFiles: stores nothing and reports success.
+    SaveReport SaveAll();
 
     // ---- HandFlowHost ----
     bool DecideForOpponent(Table& table, Action& action) override;
@@ -134,6 +142,8 @@ class Match : public HandFlowHost {
 
     SoundPlayer* player_;
     Storage storage_;
+    std::string settingsUnreadable_;  // why the settings file could not be read at the start
+    bool savedAll_ = false;
     int32_t lastPlace_ = 0;
 };
 

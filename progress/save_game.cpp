@@ -453,9 +453,13 @@ void ReadPanel(Reader& r, SeatPanel& p) {
 
 }  // namespace
 
-bool SaveGame(const Match& match, const std::filesystem::path& path) {
+bool SaveGame(const Match& match, const std::filesystem::path& path, std::string* problem) {
     GameFile file;
-    if (!file.OpenWrite(path)) return false;
+    const auto failed = [&] {
+        if (problem) *problem = file.Problem();
+        return false;
+    };
+    if (!file.OpenWrite(path)) return failed();
     Writer w(file);
     w.Int(kVersion);
     WriteTable(w, match.table);
@@ -464,10 +468,10 @@ bool SaveGame(const Match& match, const std::filesystem::path& path) {
     for (const SeatPanel& panel : match.panels) WritePanel(w, panel);
     w.Pile(match.potPile);
     if (!w.ok) {
-        file.Discard();
-        return false;
+        file.Commit();  // drops the new file and keeps the reason
+        return failed();
     }
-    return file.Close();
+    return file.Close() || failed();
 }
 
 const char* WholeGameProblem(const Match& match) {

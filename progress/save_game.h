@@ -10,8 +10,10 @@ namespace quendal {
 
 class Match;
 
-// Writes the match; the previous file stays in place unless every write succeeded.
-bool SaveGame(const Match& match, const std::filesystem::path& path);
+// Writes the match; the previous file stays in place unless every write succeeded. On failure
+// `problem` (when given) says why, e.g. "the disk is full".
+bool SaveGame(const Match& match, const std::filesystem::path& path,
+              std::string* problem = nullptr);
 
 // Reads the match. Everything is read into copies first and taken over only when the whole file
 // was read, nothing follows its last value, every value is within its range and the game as a

@@ -3,8 +3,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "progress/atomic_file.h"
@@ -15,7 +13,7 @@ namespace {
 
 constexpr std::string_view kKeyHeader = "[HKEY_LOCAL_MACHINE\\Software\\Vantrel\\Quendal]";
 // The file holds a handful of values; anything far larger is not ours to parse.
-constexpr std::streamoff kMaxFileSize = 1 << 20;
+constexpr size_t kMaxFileSize = 1 << 20;
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
@@ -105,25 +103,44 @@ std::string IndexedName(const char* stem, int index) {
     return stem + std::to_string(index);
 }
 
+// A line that carries on a hex value: hex digit pairs and commas, perhaps ending in a backslash
+// itself. A header, a value or a blank line never does, whatever the line before ends with.
+bool IsHexContinuation(std::string_view line) {
+    line = Trim(line);
+    if (line.ends_with('\\')) line = Trim(line.substr(0, line.size() - 1));
+    if (line.empty()) return false;
+    for (char c : line) {
+        if (!std::isxdigit(static_cast<unsigned char>(c)) && c != ',' && c != ' ' && c != '\t') {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool EndsInBackslash(std::string_view text) {
+    const size_t lastLine = text.rfind('\n');
+    return Trim(lastLine == std::string_view::npos ? text : text.substr(lastLine + 1))
+        .ends_with('\\');
+}
+
 }  // namespace
 
 bool SettingsStore::Load(const std::filesystem::path& path, bool& exists) {
     lines_.clear();
     exists = false;
-    std::error_code error;
-    auto status = std::filesystem::status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found) return true;
-    if (error) return false;
+    std::string content;
+    std::string problem;
+    switch (ReadRegularFile(path, kMaxFileSize, content, problem)) {
+        case ReadOutcome::Missing:
+            return true;
+        case ReadOutcome::Failed:
+            exists = true;
+            problem_ = problem;
+            return false;
+        case ReadOutcome::Read:
+            break;
+    }
     exists = true;
-    if (!std::filesystem::is_regular_file(status)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    if (size < 0 || size > kMaxFileSize) return false;
-    in.seekg(0, std::ios::beg);
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return false;
     if (content.starts_with("\xEF\xBB\xBF")) content.erase(0, 3);
 
     std::vector<std::string> raw;
@@ -138,7 +155,8 @@ bool SettingsStore::Load(const std::filesystem::path& path, bool& exists) {
         // A long hex value may go on over several lines, each but the last ending in a
         // backslash.
         const bool hexValue = joined.starts_with('"') && joined.find("=hex") != std::string::npos;
-        while (hexValue && joined.ends_with('\\') && i + 1 < raw.size()) {
+        while (hexValue && joined.ends_with('\\') && i + 1 < raw.size() &&
+               IsHexContinuation(raw[i + 1])) {
             joined.pop_back();
             line.text += "\n" + raw[++i];
             joined += Trim(raw[i]);
@@ -178,8 +196,12 @@ bool SettingsStore::Load(const std::filesystem::path& path, bool& exists) {
 
 bool SettingsStore::Open(Mode mode) {
     Close();
+    problem_.clear();
     openPath_ = file_.empty() ? SettingsFilePath() : file_;
-    if (openPath_.empty()) return false;
+    if (openPath_.empty()) {
+        problem_ = "no folder for the settings was found (no home folder)";
+        return false;
+    }
     bool exists = false;
     bool loaded = Load(openPath_, exists);
     if (!loaded || (mode == Mode::Read && !exists)) {
@@ -197,13 +219,20 @@ bool SettingsStore::Close() {
     bool ok = true;
     if (writing_ && dirty_) {
         std::string content;
-        for (const Line& line : lines_) {
-            content += line.text;
+        for (size_t i = 0; i < lines_.size(); ++i) {
+            content += lines_[i].text;
             content += '\n';
+            // A line left ending in a backslash (a hex value cut short) gets a blank line after
+            // it, so that no reader carries it on into the next value or section header.
+            if (EndsInBackslash(lines_[i].text) && i + 1 < lines_.size() &&
+                !Trim(lines_[i + 1].text).empty()) {
+                content += '\n';
+            }
         }
         AtomicFileWriter writer;
         ok = writer.Begin(openPath_) && writer.Write(content.data(), content.size()) &&
              writer.Commit();
+        if (!ok) problem_ = writer.Problem();
     }
     open_ = false;
     writing_ = false;
@@ -268,10 +297,12 @@ bool SettingsStore::WriteValue(std::string_view name, int32_t value) {
     return true;
 }
 
-void LoadSettings(StoredSettings& settings, const std::filesystem::path& file) {
+void LoadSettings(StoredSettings& settings, const std::filesystem::path& file,
+                  std::string* unreadable) {
     settings.active = 0;
     SettingsStore store(file);
-    store.Open(SettingsStore::Mode::Read);  // without a file every read gives its default
+    // Without a file every read gives its default.
+    if (!store.Open(SettingsStore::Mode::Read) && unreadable) *unreadable = store.Problem();
     store.ReadValue("verNum", 1);
     settings.gameSpeed = store.ReadValue("gameSpeed", 1);
     if (settings.gameSpeed < 0 || settings.gameSpeed > 3) settings.gameSpeed = 1;
@@ -288,13 +319,17 @@ void LoadSettings(StoredSettings& settings, const std::filesystem::path& file) {
     store.Close();
 }
 
-void LoadSettings(StoredSettings& settings) {
-    LoadSettings(settings, SettingsFilePath());
+void LoadSettings(StoredSettings& settings, std::string* unreadable) {
+    LoadSettings(settings, SettingsFilePath(), unreadable);
 }
 
-bool SaveSettings(const StoredSettings& settings, const std::filesystem::path& file) {
+bool SaveSettings(const StoredSettings& settings, const std::filesystem::path& file,
+                  std::string* problem) {
     SettingsStore store(file);
-    if (!store.Open(SettingsStore::Mode::Write)) return false;
+    if (!store.Open(SettingsStore::Mode::Write)) {
+        if (problem) *problem = store.Problem();
+        return false;
+    }
     store.WriteValue("verNum", 1);
     store.WriteValue("gameSpeed", settings.gameSpeed);
     store.WriteValue("soundOn", settings.soundOn);
@@ -307,11 +342,13 @@ bool SaveSettings(const StoredSettings& settings, const std::filesystem::path& f
         store.WriteValue(IndexedName("Placement", i),
                          TruncateToInt32(settings.records.Placement[i]));
     }
-    return store.Close();
+    if (store.Close()) return true;
+    if (problem) *problem = store.Problem();
+    return false;
 }
 
-bool SaveSettings(const StoredSettings& settings) {
-    return SaveSettings(settings, SettingsFilePath());
+bool SaveSettings(const StoredSettings& settings, std::string* problem) {
+    return SaveSettings(settings, SettingsFilePath(), problem);
 }
 
 }  // namespace quendal

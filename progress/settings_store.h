@@ -33,12 +33,15 @@ class SettingsStore {
 
     // Reading opens only an existing file. Writing opens it or starts a new one; it fails when
     // an existing file cannot be read (so that its content is never replaced blindly) or the
-    // folder cannot be found. Closes whatever was open first.
+    // folder cannot be found. Closes whatever was open first. The file is read without
+    // blocking, and only when it is a regular file of at most 1 MB.
     bool Open(Mode mode);
     // Writes the changes (atomically) when open for writing; true unless that write failed.
     // Harmless when nothing is open.
     bool Close();
     bool IsOpen() const { return open_; }
+    // Why the last Open or Close failed, in words (empty when the file was merely missing).
+    const std::string& Problem() const { return problem_; }
 
     // The stored value when it exists as a 32-bit value, else the default.
     int32_t ReadValue(std::string_view name, int32_t defaultValue) const;
@@ -64,6 +67,7 @@ class SettingsStore {
     bool open_ = false;
     bool writing_ = false;
     bool dirty_ = false;
+    std::string problem_;
     std::vector<Line> lines_;
 };
 
@@ -79,12 +83,16 @@ struct StoredSettings {
 
 // Sets active to 0 and reads the options and records, each falling back to its default when
 // missing. A speed outside 0 to 3 reads as 1 and a level outside 0 to 2 as 0, because the
-// timers divide by the speed and the level picks the venue.
-void LoadSettings(StoredSettings& settings, const std::filesystem::path& file);
-void LoadSettings(StoredSettings& settings);
+// timers divide by the speed and the level picks the venue. A file that exists but cannot be
+// read gives the defaults too, and `unreadable` (when given) says why.
+void LoadSettings(StoredSettings& settings, const std::filesystem::path& file,
+                  std::string* unreadable = nullptr);
+void LoadSettings(StoredSettings& settings, std::string* unreadable = nullptr);
 // Writes every value; the level is written as 0 during a tournament and the placements as
-// whole numbers. Returns whether the file was written.
-bool SaveSettings(const StoredSettings& settings, const std::filesystem::path& file);
-bool SaveSettings(const StoredSettings& settings);
+// whole numbers. Returns whether the file was written; `problem` (when given) says why not. A
+// file that exists but cannot be read is never written over.
+bool SaveSettings(const StoredSettings& settings, const std::filesystem::path& file,
+                  std::string* problem = nullptr);
+bool SaveSettings(const StoredSettings& settings, std::string* problem = nullptr);
 
 }  // namespace quendal

@@ -29,6 +29,9 @@ class TableScreenApi : public Screen {
     // The statistics-by-venue panel for the game's records, for the menu to host; nullptr when
     // there is none to show.
     virtual std::unique_ptr<Screen> CreateVenueStatsPanel() = 0;
+    // Stores the game now (the match's SaveAll), before the shell deletes the screen, and says
+    // what could not be stored and why; the shell tells the player.
+    virtual SaveReport StoreGame() = 0;
 };
 
 class MenuScreenApi : public Screen {

@@ -60,6 +60,7 @@ class TableScreen : public TableScreenApi {
     int GameSpeed() const override { return match_->gameSpeed; }
     void SetOptions(int soundOn, int gameSpeed) override;
     std::unique_ptr<Screen> CreateVenueStatsPanel() override;
+    SaveReport StoreGame() override { return match_->SaveAll(); }
     ScreenCode HandleMessage(platform::Window& window, uint32_t message, platform::WParam wParam,
                              platform::LParam lParam, platform::LResult& result) override;
 

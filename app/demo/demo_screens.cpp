@@ -79,11 +79,11 @@ class DemoTable : public TableScreenApi {
     void NewGame(Window& window, int venue) override {
         venue_ = venue;
         background_ = kVenueColours[venue & 3];
-        inProgress_ = true;
+        match_.StartMatch(venue);
         window.Invalidate();
     }
     void Resume(Window& window) override { window.Invalidate(); }
-    bool GameInProgress() const override { return inProgress_; }
+    bool GameInProgress() const override { return match_.active != 0; }
     int SoundOn() const override { return soundOn_; }
     int GameSpeed() const override { return speed_; }
     void SetOptions(int soundOn, int gameSpeed) override {
@@ -93,6 +93,7 @@ class DemoTable : public TableScreenApi {
     std::unique_ptr<Screen> CreateVenueStatsPanel() override {
         return std::make_unique<DemoStatsPanel>();
     }
+    SaveReport StoreGame() override { return match_.SaveAll(); }
 
     ScreenCode HandleMessage(Window& window, uint32_t message, WParam wParam, LParam lParam,
                              LResult& result) override {
@@ -140,9 +141,11 @@ class DemoTable : public TableScreenApi {
     }
 
   private:
+    // A real match, read from and stored to the player's files like the game's own, so that
+    // the program's storing can be tried out (a new game starts a match; nothing is played).
+    Match match_{nullptr, Match::Storage::Files};
     int venue_ = 0;
     Colour background_ = kVenueColours[0];
-    bool inProgress_ = false;
     int soundOn_ = 1;
     int speed_ = 1;
     int taps_ = 0;

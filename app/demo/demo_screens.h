@@ -2,6 +2,7 @@
 // four bands (New game, Continue, Statistics, Exit) and a "table" that marks every tap, plays a
 // short sound, changes colour on the hardware keys F1 to F4 and goes back to the menu from its
 // Menu button or Enter. Their colours and places are fixed, so a test can find them on screen.
+// The table holds a real match, read and stored in the player's files as the game's own is.
 #pragma once
 
 #include <memory>

@@ -101,6 +101,10 @@ class FakeTable : public TableScreenApi {
         speed = g;
     }
     std::unique_ptr<Screen> CreateVenueStatsPanel() override;
+    SaveReport StoreGame() override {
+        b.log->Add("table store");
+        return store ? store() : SaveReport{};
+    }
 
     ScreenCode HandleMessage(Window& window, uint32_t message, WParam wParam, LParam lParam,
                              LResult& result) override {
@@ -109,6 +113,8 @@ class FakeTable : public TableScreenApi {
     }
 
     FakeBehaviour b;
+    // What storing the game answers; nullptr: all stored.
+    std::function<SaveReport()> store;
     bool active = false;
     int soundOn = 0;
     int speed = 3;
@@ -186,6 +192,7 @@ struct ShellRun {
     // Adjust the screens as soon as they exist (before anything reaches them).
     std::function<void(FakeTable&)> setUpTable;
     std::function<void(FakeMenu&)> setUpMenu;
+    bool factoryMenu = true;  // false: the menu cannot be made
     std::unique_ptr<App> app;
 
     explicit ShellRun(Size screen = {240, 320}, std::unique_ptr<HeadlessBackend> custom = nullptr) {
@@ -200,7 +207,8 @@ struct ShellRun {
             if (setUpTable) setUpTable(*t);
             return t;
         };
-        f.menu = [this] {
+        f.menu = [this]() -> std::unique_ptr<MenuScreenApi> {
+            if (!factoryMenu) return nullptr;
             auto m = std::make_unique<FakeMenu>(log);
             menu = m.get();
             if (setUpMenu) setUpMenu(*m);

@@ -2,6 +2,7 @@
 
 #include "app/about_box.h"
 #include "app/shell_texts.h"
+#include "common/utf8.h"
 #include "fake_screens.h"
 
 namespace quendal::app::test {
@@ -50,12 +51,46 @@ TEST(ShellStart, BuildsInOrderAndTheMenuSeesTheWindowBeingCreated) {
     // The first paint is the menu's, and it is on the screen.
     EXPECT_EQ(run.log.events[9], "menu paint");
     EXPECT_EQ(run.ShownAt(120, 160), kMenuColour);
-    // The end: the menu goes first, then the table (which stores the game).
+    // The end: the menu goes first, then the table stores the game and goes.
     const int menuGone = run.log.IndexOf("menu deleted");
-    const int tableGone = run.log.IndexOf("table deleted");
     ASSERT_GE(menuGone, 0);
-    EXPECT_EQ(tableGone, menuGone + 1);
-    EXPECT_EQ(tableGone, int(run.log.events.size()) - 1);
+    EXPECT_EQ(run.log.events.size() - menuGone, 3u);
+    EXPECT_EQ(run.log.events[menuGone + 1], "table store");
+    EXPECT_EQ(run.log.events[menuGone + 2], "table deleted");
+    EXPECT_TRUE(run.backend->MessageBoxLog().empty()) << "nothing to say when all was stored";
+}
+
+TEST(ShellEnd, AGameThatCouldNotBeStoredIsShownWithItsReasonAndEndsWithCode3) {
+    const char* const kProblem =
+        "The game could not be saved in '/d/Quendal.sav': the folder '/d' is read-only (no "
+        "permission to write in it).\nThe settings could not be saved in '/d/settings.reg': the "
+        "disk is full.";
+    struct Case {
+        const char* script;
+        int code;
+    } cases[] = {{"", kExitNotSaved}, {"close\n", kExitNotSaved}, {"key alt+115\n", kExitNotSaved}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        ShellRun run;
+        run.setUpTable = [&](FakeTable& t) {
+            t.store = [&] { return SaveReport{false, false, kProblem}; };
+        };
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(run.Run(c.script), c.code);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), std::string(kProblem) + "\n");
+        ASSERT_EQ(run.backend->MessageBoxLog().size(), 1u);
+        EXPECT_EQ(run.backend->MessageBoxLog()[0], L"Quendal: " + FromUtf8(kProblem));
+        EXPECT_LT(run.log.IndexOf("table store"), run.log.IndexOf("table deleted"));
+    }
+    // Even when the shell ends early (no menu), the game is stored and a failure is told.
+    ShellRun early;
+    early.setUpTable = [&](FakeTable& t) {
+        t.store = [&] { return SaveReport{true, false, "The game could not be saved: x."}; };
+    };
+    early.factoryMenu = false;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(early.Run(""), kExitNotSaved);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "The game could not be saved: x.\n");
 }
 
 TEST(ShellStart, AWindowThatCannotBeShownEndsWithZeroAndDeletesTheScreens) {

@@ -294,14 +294,13 @@ TEST_F(PreviousSave, KeptWhenATextIsTooLongToReadBack) {
     ExpectPreviousUntouched();
 }
 
-TEST(GameFile, FailedRenameLeavesNoTemporary) {
+TEST(GameFile, ATargetThatIsAFolderIsNotWrittenAndSaysSo) {
     TempDir dir;
     std::filesystem::create_directory(dir / "Quendal.sav");
-    WriteAll(dir / "Quendal.sav" / "inside", "x");  // a non-empty folder cannot be replaced
+    WriteAll(dir / "Quendal.sav" / "inside", "x");
     GameFile file;
-    ASSERT_TRUE(file.OpenWrite(dir / "Quendal.sav"));
-    file.WriteInt32(1);
-    EXPECT_FALSE(file.Close());
+    EXPECT_FALSE(file.OpenWrite(dir / "Quendal.sav"));
+    EXPECT_EQ(file.Problem(), "'" + (dir / "Quendal.sav").string() + "' is a folder");
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"Quendal.sav"});
     EXPECT_EQ(ReadAll(dir / "Quendal.sav" / "inside"), "x");
 }

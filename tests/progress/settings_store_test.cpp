@@ -216,6 +216,38 @@ TEST(SettingsStore, WritingKeepsUnknownLinesAndOtherKeys) {
               "\"gameSpeed\"=dword:00000003\n");
 }
 
+TEST(SettingsStore, AHexValueCutShortNeverSwallowsTheNextSectionOrValue) {
+    TempDir dir;
+    // A hex value cut short ends in a backslash with nothing to carry it on: the next section's
+    // header and its value stay their own lines, when read and after every save.
+    const std::string other =
+        "[HKEY_LOCAL_MACHINE\\Software\\Other]\n"
+        "\"Entered0\"=dword:00000007\n";
+    WriteAll(dir / "settings.reg", std::string(kHeader) +
+                                       "\n"
+                                       "\"blob\"=hex:01,02,\\\n"
+                                       "  03,04,\\\n" +
+                                       other);
+    for (int save = 0; save < 2; ++save) {
+        StoredSettings s;
+        s.records.Entered[0] = 5;
+        ASSERT_TRUE(SaveSettings(s, dir / "settings.reg"));
+        const std::string written = ReadAll(dir / "settings.reg");
+        // Our values go in our section, a blank line after the cut value keeps every reader
+        // from carrying it on, and a second save changes nothing.
+        EXPECT_NE(written.find("\"blob\"=hex:01,02,\\\n  03,04,\\\n\n"), std::string::npos)
+            << written;
+        EXPECT_TRUE(written.ends_with("\"Placement3\"=dword:00000000\n" + other)) << written;
+        EXPECT_EQ(written.find("\n\n\n"), std::string::npos) << written;
+        StoredSettings back;
+        LoadSettings(back, dir / "settings.reg");
+        EXPECT_EQ(back.records.Entered[0], 5) << "ours, not the other section's 7";
+        SettingsStore store(dir / "settings.reg");
+        ASSERT_TRUE(store.Open(SettingsStore::Mode::Read));
+        EXPECT_EQ(store.TypeOf("blob"), SettingsStore::ValueType::Other);
+    }
+}
+
 TEST(SettingsStore, KeyIsAddedToAFileWithoutIt) {
     TempDir dir;
     WriteAll(dir / "settings.reg", "[HKEY_CURRENT_USER\\Elsewhere]\n\"a\"=dword:00000001");

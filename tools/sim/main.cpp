@@ -1,6 +1,7 @@
 // quendal-sim: plays whole matches headless through the real hand flow and match, for testing,
 // tuning and benchmarking. Deterministic per seed: the seed is the first value of the tick
 // counter, which then advances by each step's timer period.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -27,7 +28,11 @@ constexpr const char* kUsage =
     "  --seed      first value of the tick counter (default 1)\n"
     "  --data-dir  read and write the settings and the saved game in DIR; without it no file\n"
     "              is touched\n"
-    "  --trace     print the hand history\n";
+    "  --trace     print the hand history\n"
+    "exit code: 0 done, 1 an invariant was broken, 2 a wrong option or data folder, 3 the\n"
+    "settings or the game could not be saved in the data folder\n";
+
+constexpr int kExitNotSaved = 3;
 
 struct Options {
     HumanPolicy policy = HumanPolicy::Call;
@@ -149,6 +154,7 @@ int main(int argc, char** argv) {
     int64_t violations = 0;
     int64_t hands = 0;
     double seconds = 0.0;
+    SaveReport report;
     {
         Match match(&player, storage);
         // Sound on, so that every sound event goes through the table; the player is silent and
@@ -182,6 +188,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "violation: %s\n", note.c_str());
         }
         match.soundOn = storedSoundOn;
+        report = match.SaveAll();
     }
 
     const double perSecond = seconds > 0.0 ? static_cast<double>(hands) / seconds : 0.0;
@@ -190,5 +197,15 @@ int main(int argc, char** argv) {
         "sounds, invariant violations: %lld\n",
         options.venue, static_cast<long long>(matchCount), static_cast<long long>(hands), seconds,
         perSecond, static_cast<long long>(player.played), static_cast<long long>(violations));
+    if (!report.Ok()) {
+        size_t start = 0;
+        while (start < report.problem.size()) {
+            const size_t end = std::min(report.problem.find('\n', start), report.problem.size());
+            std::fprintf(stderr, "quendal-sim: %.*s\n", static_cast<int>(end - start),
+                         report.problem.c_str() + start);
+            start = end + 1;
+        }
+        return kExitNotSaved;
+    }
     return violations == 0 ? 0 : 1;
 }

@@ -1,0 +1,271 @@
+// Storing the game at the end: every failure is reported with its reason and never taken for a
+// success, the previous files stay, and the odd files a player's folder may hold (links, named
+// pipes, read-only files, leftovers of a killed save) are handled as they should be.
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "progress/atomic_file.h"
+#include "progress/match.h"
+#include "progress/paths.h"
+#include "progress/save_game.h"
+#include "tests/progress/temp_dir.h"
+#include "tests/support/scripted_random.h"
+
+namespace quendal {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FixedClock;
+using testing::ReadAll;
+using testing::TempDir;
+using testing::WriteAll;
+
+// The data folder of the match for the test's lifetime.
+struct DataDir {
+    TempDir dir;
+    FixedClock clock{99};
+    DataDir() { SetDataDirOverride(dir.path()); }
+    ~DataDir() { SetDataDirOverride({}); }
+    fs::path save() const { return dir / "Quendal.sav"; }
+    fs::path settings() const { return dir / "settings.reg"; }
+};
+
+struct FailEvery {
+    FileCall call;
+    int error;
+    int calls = 0;
+    static int Hook(FileCall c, void* self) {
+        auto* f = static_cast<FailEvery*>(self);
+        if (c != f->call) return 0;
+        ++f->calls;
+        return f->error;
+    }
+};
+
+const char* CallName(FileCall c) {
+    static const char* const kNames[] = {"inspect", "create", "chmod",  "write",
+                                         "fsync",   "close",  "rename", "fsync folder"};
+    return kNames[static_cast<int>(c)];
+}
+
+TEST(SaveFailures, AFailureAtEachCallOfTheSaveIsReportedWithItsReason) {
+    DataDir data;
+    std::string previousGame, previousSettings;
+    {
+        Match m;
+        m.StartMatch(1);
+        for (int i = 0; i < 40; ++i) m.Step();
+        ASSERT_TRUE(m.SaveAll().Ok());
+        previousGame = ReadAll(data.save());
+        previousSettings = ReadAll(data.settings());
+    }
+    struct Error {
+        int number;
+        const char* words;
+    } errors[] = {
+        {ENOSPC, "the disk is full"}, {EIO, "input/output error"}, {EACCES, "permission"}};
+    for (int c = 0; c < kFileCallCount; ++c) {
+        for (const Error& e : errors) {
+            const FileCall call = static_cast<FileCall>(c);
+            SCOPED_TRACE(std::string(CallName(call)) + " " + e.words);
+            ::testing::internal::CaptureStderr();
+            {
+                Match m;
+                m.StartMatch(2);  // a different game, so that a wrong success would show
+                FailEvery fault{call, e.number};
+                SetFileFaultHook(&FailEvery::Hook, &fault);
+                const SaveReport report = m.SaveAll();
+                SetFileFaultHook(nullptr, nullptr);
+                EXPECT_GE(fault.calls, 2) << "the settings and the game both make the call";
+                EXPECT_FALSE(report.Ok());
+                EXPECT_FALSE(report.settingsSaved);
+                EXPECT_FALSE(report.gameSaved);
+                EXPECT_NE(report.problem.find("The settings could not be saved in '" +
+                                              data.settings().string() + "': "),
+                          std::string::npos)
+                    << report.problem;
+                EXPECT_NE(report.problem.find("\nThe game could not be saved in '" +
+                                              data.save().string() + "': "),
+                          std::string::npos)
+                    << report.problem;
+                EXPECT_NE(report.problem.find(e.words), std::string::npos) << report.problem;
+            }
+            // The match's end stores nothing more: SaveAll said it all.
+            EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+            if (call == FileCall::SyncFolder) {
+                // The new files are in place, only perhaps not on the disk yet: whole, anyway.
+                Match loaded(nullptr, Match::Storage::NoFiles);
+                EXPECT_TRUE(LoadGame(loaded, data.save()));
+                EXPECT_EQ(loaded.gameLevel, 2);
+                WriteAll(data.save(), previousGame);
+                WriteAll(data.settings(), previousSettings);
+            } else {
+                EXPECT_EQ(ReadAll(data.save()), previousGame);
+                EXPECT_EQ(ReadAll(data.settings()), previousSettings);
+            }
+            EXPECT_EQ(data.dir.Entries().size(), 2u) << "no temporary file is left";
+        }
+    }
+}
+
+TEST(SaveFailures, TheDestructorStoresWhatSaveAllWasNotAskedForAndSaysSoOnFailure) {
+    DataDir data;
+    fs::create_directory(data.save());
+    ::testing::internal::CaptureStderr();
+    {
+        Match m;
+        m.StartMatch(0);
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "The game could not be saved in '" + data.save().string() + "': '" +
+                  data.save().string() + "' is a folder.\n");
+    EXPECT_TRUE(fs::exists(data.settings())) << "the settings were stored all the same";
+}
+
+TEST(SaveFailures, AReadOnlySaveIsReportedAndLeftAsItIs) {
+    DataDir data;
+    WriteAll(data.save(), "kept");
+    ASSERT_EQ(::chmod(data.save().c_str(), 0444), 0);
+    Match m;
+    const SaveReport report = m.SaveAll();
+    EXPECT_TRUE(report.settingsSaved);
+    EXPECT_FALSE(report.gameSaved);
+    EXPECT_EQ(report.problem, "The game could not be saved in '" + data.save().string() +
+                                  "': the file '" + data.save().string() + "' is read-only.");
+    EXPECT_EQ(ReadAll(data.save()), "kept");
+}
+
+TEST(SaveFailures, ASaveWritesThroughALinkToItsTargetAndKeepsItsPermissions) {
+    DataDir data;
+    TempDir elsewhere;
+    fs::create_directory(elsewhere / "real");
+    WriteAll(elsewhere / "real" / "game.sav", "old");
+    ASSERT_EQ(::chmod((elsewhere / "real" / "game.sav").c_str(), 0640), 0);
+    // A relative link, through a second link: what a dotfile manager makes.
+    fs::create_symlink(elsewhere / "real" / "game.sav", elsewhere / "hop.sav");
+    fs::create_symlink(fs::relative(elsewhere / "hop.sav", data.dir.path()), data.save());
+    // A link to a settings file not made yet.
+    fs::create_symlink(elsewhere / "real" / "settings.reg", data.settings());
+    {
+        Match m;
+        m.StartMatch(1);
+        ASSERT_TRUE(m.SaveAll().Ok());
+    }
+    EXPECT_TRUE(fs::is_symlink(data.save()));
+    EXPECT_TRUE(fs::is_symlink(elsewhere / "hop.sav"));
+    EXPECT_TRUE(fs::is_symlink(data.settings()));
+    EXPECT_EQ(fs::status(elsewhere / "real" / "game.sav").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    Match loaded(nullptr, Match::Storage::NoFiles);
+    EXPECT_TRUE(LoadGame(loaded, elsewhere / "real" / "game.sav"));
+    EXPECT_EQ(loaded.gameLevel, 1);
+    EXPECT_TRUE(fs::is_regular_file(elsewhere / "real" / "settings.reg"));
+    EXPECT_EQ(data.dir.Entries().size(), 2u);
+    EXPECT_EQ(elsewhere.Entries().size(), 2u) << "no temporary file beside the links";
+}
+
+TEST(SaveFailures, ALoopOfLinksIsReported) {
+    DataDir data;
+    fs::create_symlink("Quendal.sav", data.save());
+    Match m;
+    const SaveReport report = m.SaveAll();
+    EXPECT_FALSE(report.gameSaved);
+    EXPECT_NE(report.problem.find("is a loop of symbolic links"), std::string::npos)
+        << report.problem;
+}
+
+TEST(SaveFailures, LeftoversOfAKilledSaveGoAtTheNextSaveAndNothingElseDoes) {
+    DataDir data;
+    const std::vector<std::string> leftovers = {".Quendal.sav.tmp-a1B2c3",
+                                                ".settings.reg.tmp-XYZ789"};
+    const std::vector<std::string> kept = {
+        ".Quendal.sav.tmp-a1B2c",    // not our pattern: five characters
+        ".Quendal.sav.tmp-a1B2c3d",  // seven
+        ".Quendal.sav.tmp-a1-2c3",   // not mkstemp's alphabet
+        ".Other.sav.tmp-a1B2c3",     // another file's
+        "Quendal.sav.tmp-a1B2c3",    // no leading dot
+        ".Quendal.sav.tmp-held01",   // a save in progress holds it
+        ".Quendal.sav.tmp-dir000",   // a folder
+        ".Quendal.sav.tmp-link00",   // a link
+    };
+    for (const std::string& name : leftovers) WriteAll(data.dir / name, "half a save");
+    for (const std::string& name : kept) WriteAll(data.dir / name, "x");
+    fs::remove(data.dir / ".Quendal.sav.tmp-dir000");
+    fs::create_directory(data.dir / ".Quendal.sav.tmp-dir000");
+    fs::remove(data.dir / ".Quendal.sav.tmp-link00");
+    fs::create_symlink("elsewhere", data.dir / ".Quendal.sav.tmp-link00");
+    const int held = ::open((data.dir / ".Quendal.sav.tmp-held01").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    {
+        Match m;
+        ASSERT_TRUE(m.SaveAll().Ok());
+    }
+    ::close(held);
+    std::vector<std::string> entries = data.dir.Entries();
+    std::sort(entries.begin(), entries.end());
+    std::vector<std::string> expected = kept;
+    expected.push_back("Quendal.sav");
+    expected.push_back("settings.reg");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(entries, expected);
+}
+
+TEST(SaveFailures, NamedPipesNeitherHoldUpTheStartNorAreWrittenOver) {
+    DataDir data;
+    ASSERT_EQ(::mkfifo(data.save().c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(data.settings().c_str(), 0600), 0);
+    Match m;  // reading both would wait for a writer forever
+    EXPECT_EQ(m.active, 0);
+    const SaveReport report = m.SaveAll();
+    EXPECT_FALSE(report.settingsSaved);
+    EXPECT_FALSE(report.gameSaved);
+    EXPECT_EQ(report.problem,
+              "The settings were not saved: the settings file could not be read when the game "
+              "started ('" +
+                  data.settings().string() +
+                  "' is not a regular file), so it was left as it is.\nThe game could not be "
+                  "saved in '" +
+                  data.save().string() + "': '" + data.save().string() +
+                  "' is not a regular file.");
+    EXPECT_TRUE(fs::is_fifo(data.save()));
+    EXPECT_TRUE(fs::is_fifo(data.settings()));
+}
+
+TEST(SaveFailures, ASettingsFileThatCannotBeReadIsReportedOnceAndNeverWrittenOver) {
+    DataDir data;
+    const std::string big(std::string(1 << 20, ';') + "\n");
+    WriteAll(data.settings(), big);
+    {
+        Match m;
+        m.gameSpeed = 3;
+        // Readable by the end (the player made room): still not written over what the game
+        // never read.
+        WriteAll(data.settings(), "; mended\n");
+        const SaveReport report = m.SaveAll();
+        EXPECT_FALSE(report.settingsSaved);
+        EXPECT_TRUE(report.gameSaved);
+        EXPECT_EQ(report.problem,
+                  "The settings were not saved: the settings file could not be read when the "
+                  "game started ('" +
+                      data.settings().string() +
+                      "' is larger than 1024 KB), so it was left as it is.");
+        EXPECT_FALSE(m.SaveSettingsStore()) << "nor by the statistics panel's reset";
+        ::testing::internal::CaptureStderr();
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "reported once";
+    EXPECT_EQ(ReadAll(data.settings()), "; mended\n");
+}
+
+}  // namespace
+}  // namespace quendal
