@@ -228,7 +228,10 @@ int DrawContext::DrawText(std::wstring_view text, const Rect& rect, uint32_t for
     }
     const int baseline = top + font_->Ascent();
     int pen = left + font_->LeadingOverhang(text);
+    char32_t previous = 0;
     for (const wchar_t ch : text) {
+        if (previous != 0) pen += font_->Kerning(previous, char32_t(ch));
+        previous = char32_t(ch);
         const Font::Glyph& g = font_->GetGlyph(char32_t(ch));
         if (g.width > 0 && g.rows > 0) {
             const Rect glyphBox = Rect::FromSize(pen + g.left, baseline - g.top, g.width, g.rows);

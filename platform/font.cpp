@@ -23,9 +23,12 @@ FT_Library Library() {
     static FT_Library library = [] {
         FT_Library lib = nullptr;
         if (FT_Init_FreeType(&lib) != 0) return FT_Library(nullptr);
-        // The fonts' own full hinting (both directions): stems snap to whole pixels, which
-        // keeps 12-pixel text crisp. The same on every machine, whatever FreeType's default.
-        FT_UInt version = TT_INTERPRETER_VERSION_35;
+        // The fonts' hinting in its modern form: outlines snap to whole pixels vertically
+        // (crisp baselines and x-heights) but keep their designed widths, so the glyphs fit
+        // the font's own advances. The older, both-ways hinting changes the advances (a "C"
+        // one pixel wider, an "l" one narrower), which spaces labels unevenly. Pinned, so that
+        // text is the same on every machine and the same as the pictures' text.
+        FT_UInt version = TT_INTERPRETER_VERSION_40;
         FT_Property_Set(lib, "truetype", "interpreter-version", &version);
         return lib;
     }();
@@ -42,8 +45,10 @@ struct Font::Impl {
     FT_Face face = nullptr;
     struct Entry {
         Glyph glyph;
+        FT_UInt index = 0;  // in the face, for kerning
         std::vector<uint8_t> coverage;
     };
+    const Entry& Get(char32_t ch);
     std::unordered_map<char32_t, std::unique_ptr<Entry>> cache;
     Entry blank;  // control characters: no ink, no advance
 
@@ -105,18 +110,34 @@ bool Font::IsBold() const {
 }
 
 const Font::Glyph& Font::GetGlyph(char32_t ch) const {
-    if (ch < 0x20 || ch == 0x7F) return impl_->blank.glyph;
-    auto it = impl_->cache.find(ch);
-    if (it != impl_->cache.end()) return it->second->glyph;
-    auto entry = std::make_unique<Impl::Entry>();
-    FT_Face face = impl_->face;
-    // Hinted outlines rendered with grey anti-aliasing: crisp stems at small sizes.
-    if (FT_Load_Char(face, FT_ULong(ch), FT_LOAD_DEFAULT) == 0 &&
+    return impl_->Get(ch).glyph;
+}
+
+int Font::Kerning(char32_t left, char32_t right) const {
+    const FT_UInt a = impl_->Get(left).index;
+    const FT_UInt b = impl_->Get(right).index;
+    if (a == 0 || b == 0 || !FT_HAS_KERNING(impl_->face)) return 0;
+    FT_Vector kern{0, 0};
+    // The font's kerning pair, scaled and fitted to whole pixels as FreeType does it.
+    if (FT_Get_Kerning(impl_->face, a, b, FT_KERNING_DEFAULT, &kern) != 0) return 0;
+    return int((kern.x + 32) >> 6);
+}
+
+const Font::Impl::Entry& Font::Impl::Get(char32_t ch) {
+    if (ch < 0x20 || ch == 0x7F) return blank;
+    auto it = cache.find(ch);
+    if (it != cache.end()) return *it->second;
+    auto entry = std::make_unique<Entry>();
+    // Hinted outlines rendered with grey anti-aliasing: crisp at small sizes.
+    entry->index = FT_Get_Char_Index(face, FT_ULong(ch));
+    if (FT_Load_Glyph(face, entry->index, FT_LOAD_DEFAULT) == 0 &&
         FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0) {
         const FT_GlyphSlot slot = face->glyph;
         const FT_Bitmap& bm = slot->bitmap;
         Glyph& g = entry->glyph;
-        g.advance = int((slot->advance.x + 32) >> 6);
+        // The font's own advance (its design width at this size), rounded to whole pixels
+        // glyph by glyph, so a letter takes the same room wherever it stands.
+        g.advance = int((slot->linearHoriAdvance + 0x8000) >> 16);
         if (bm.pixel_mode == FT_PIXEL_MODE_GRAY && bm.width > 0 && bm.rows > 0) {
             g.left = slot->bitmap_left;
             g.top = slot->bitmap_top;
@@ -138,8 +159,8 @@ const Font::Glyph& Font::GetGlyph(char32_t ch) const {
             g.coverage = entry->coverage.data();
         }
     }
-    const Glyph& result = entry->glyph;
-    impl_->cache.emplace(ch, std::move(entry));
+    const Entry& result = *entry;
+    cache.emplace(ch, std::move(entry));
     return result;
 }
 
@@ -152,7 +173,10 @@ struct Layout {
 
 Layout LayOut(const Font& font, std::wstring_view text) {
     int pen = 0, minX = 0, maxX = 0;
+    char32_t previous = 0;
     for (const wchar_t ch : text) {
+        if (previous != 0) pen += font.Kerning(previous, char32_t(ch));
+        previous = char32_t(ch);
         const Font::Glyph& g = font.GetGlyph(char32_t(ch));
         if (g.width > 0) {
             minX = std::min(minX, pen + g.left);

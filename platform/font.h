@@ -40,9 +40,11 @@ class Font {
     int Ascent() const { return ascent_; }  // from the cell's top to the baseline
     int PixelsPerEm() const { return ppem_; }
 
-    // The glyphs' (hinted, whole-pixel) advances added up, no kerning, widened by any ink
-    // that overhangs the start or the end of the line (a "j" reaching left, say), so that a
-    // text drawn in its measured box is never cut.
+    // Text is laid out as the font says: each glyph's advance (its design width at this size,
+    // rounded to whole pixels) and the font's kerning between neighbours (fitted to whole
+    // pixels). The width is the pens' run, widened by any ink that overhangs the start or the
+    // end of the line (a "j" reaching left, say), so that a text drawn in its measured box is
+    // never cut.
     int TextWidth(std::wstring_view text) const;
     // How far right of the box's left edge the first glyph's pen starts (the left overhang).
     int LeadingOverhang(std::wstring_view text) const;
@@ -60,6 +62,9 @@ class Font {
     };
     // Rendered on first use and kept; the answer stays valid as long as the font.
     const Glyph& GetGlyph(char32_t ch) const;
+    // How much the pen moves between `left` and `right` besides the advance of `left`
+    // (negative: closer), in whole pixels.
+    int Kerning(char32_t left, char32_t right) const;
 
   private:
     struct Impl;

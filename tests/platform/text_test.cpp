@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "platform/draw_context.h"
 #include "platform/font.h"
@@ -68,6 +71,59 @@ TEST(Text, MeasuredTextIsDrawnTextInsideTheMeasuredBox) {
     }
 }
 
+// Where each glyph's pen stands in a label, from the font files themselves: DejaVu Sans (Bold)
+// advance widths in font units scaled to 10 pixels per em (units x 10 / 2048) and rounded glyph by
+// glyph, and the kern table's pairs (Y-o, T-o -272 units, T-a -264) as FreeType fits them at this
+// size: one pixel closer. "Call $20" is C 1430, a 1255, l 569, space 651, $ 2 0 1303 units.
+TEST(Text, GlyphsStandWhereTheFontsAdvancesAndKerningPutThem) {
+    struct Case {
+        int weight;
+        const wchar_t* text;
+        std::vector<int> pens;
+        int width;
+    } cases[] = {
+        {400, L"Call $20", {0, 7, 13, 16, 19, 22, 28, 34}, 40},
+        {400, L"You", {0, 5, 11}, 18},  // the "u" reaches a pixel past its advance
+        {700, L"Tomas", {0, 6, 13, 23, 30}, 36},
+        {700,
+         L"Winner Takes $120",
+         {0, 11, 14, 21, 28, 35, 40, 43, 49, 56, 63, 70, 76, 79, 86, 93, 100},
+         107},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.weight << " " << std::wstring(c.text).size());
+        const std::unique_ptr<Font> font = Label(c.weight);
+        ASSERT_NE(font, nullptr);
+        const std::wstring text = c.text;
+        ASSERT_EQ(text.size(), c.pens.size());
+        EXPECT_EQ(font->TextWidth(text), c.width);
+        auto canvas = [&](const std::function<void(DrawContext&)>& draw) {
+            Image img(160, 20);
+            img.Fill(kGround);
+            DrawContext dc = DrawContext::ForImage(img);
+            dc.SelectFont(font.get());
+            dc.SetBackgroundMode(BackgroundMode::Transparent);
+            dc.SetTextColour(0xFFFFFF);
+            draw(dc);
+            return img;
+        };
+        constexpr int kLeft = 10;
+        const Image whole = canvas([&](DrawContext& dc) {
+            dc.DrawText(text, {kLeft, 2, 160, 20}, DT_SINGLELINE | DT_NOPREFIX);
+        });
+        // The same label glyph by glyph, each drawn alone with its pen where the font puts it.
+        const int lead = font->LeadingOverhang(text);
+        const Image glyphs = canvas([&](DrawContext& dc) {
+            for (size_t i = 0; i < text.size(); ++i) {
+                const std::wstring one(1, text[i]);
+                const int x = kLeft + lead + c.pens[i] - font->LeadingOverhang(one);
+                dc.DrawText(one, {x, 2, 160, 20}, DT_SINGLELINE | DT_NOPREFIX);
+            }
+        });
+        EXPECT_TRUE(whole == glyphs);
+    }
+}
+
 TEST(Text, AntiAliasedAndBoldIsWider) {
     const std::unique_ptr<Font> regular = Label(400);
     const std::unique_ptr<Font> bold = Label(700);
@@ -81,13 +137,15 @@ TEST(Text, AntiAliasedAndBoldIsWider) {
     dc.SelectFont(regular.get());
     dc.SetBackgroundMode(BackgroundMode::Transparent);
     dc.SetTextColour(0xFFFFFF);
-    dc.DrawText(L"Showdown", {0, 0, 100, 20}, DT_NOPREFIX);
+    // Hinted: the outlines snap to whole rows, so the flat strokes (the foot of the "L", the
+    // top of the "T", the hyphen) are solid.
+    dc.DrawText(L"LT - 1", {0, 0, 100, 20}, DT_NOPREFIX);
     std::set<Colour> greys;
     for (int y = 0; y < 20; ++y) {
         for (int x = 0; x < 100; ++x) greys.insert(img.GetPixel(x, y));
     }
-    EXPECT_TRUE(greys.count(0xFFFFFF));  // solid stems: hinted
-    EXPECT_GT(greys.size(), 4u);         // and smooth edges
+    EXPECT_TRUE(greys.count(0xFFFFFF));
+    EXPECT_GT(greys.size(), 4u);  // and smooth edges
 }
 
 TEST(Text, AnyFaceIsServedByThePinnedFiles) {
