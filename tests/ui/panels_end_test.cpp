@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -148,25 +149,48 @@ TEST(GameOver, NamesTheWinnerTheVenueOrStageAndTheWinnings) {
         // The words are in the picture itself, so they roll down with it.
         const Image& picture = *panel->Panel()->GetImage();
         const Rect words{48, 48, 194, 114};
-        EXPECT_GT(CountColour(picture, words, kWhite), 100);
-        EXPECT_GT(CountColour(picture, words, kBlack), 100);
-        EXPECT_EQ(CountColour(Resource(237), words, kWhite), 0);
+        // The passes' strokes: pixels the text changed to near white or near black (the text is
+        // anti-aliased, and the panel has dark pixels of its own).
+        const Image blank = Resource(237);
+        auto written = [&](platform::Colour colour, int& count) {
+            Rect bounds{words.right, words.bottom, words.left, words.top};
+            count = 0;
+            for (int y = words.top; y < words.bottom; ++y) {
+                for (int x = words.left; x < words.right; ++x) {
+                    const platform::Colour p = picture.GetPixel(x, y);
+                    bool near = p != blank.GetPixel(x, y);
+                    for (int shift = 0; shift < 24 && near; shift += 8)
+                        near =
+                            std::abs(int((p >> shift) & 255) - int((colour >> shift) & 255)) <= 64;
+                    if (!near) continue;
+                    ++count;
+                    bounds = {std::min(bounds.left, x), std::min(bounds.top, y),
+                              std::max(bounds.right, x + 1), std::max(bounds.bottom, y + 1)};
+                }
+            }
+            return bounds;
+        };
+        int whiteCount = 0, blackCount = 0;
+        const Rect ink = written(kWhite, whiteCount);
+        const Rect shadow = written(kBlack, blackCount);
+        EXPECT_GT(whiteCount, 100);
+        EXPECT_GT(blackCount, 100);
+        EXPECT_EQ(CountColour(blank, words, kWhite), 0);
         // The block of the widest line centred on x 116 (the white pass one pixel right), from
         // y 52 (53 for the white).
         int widest = 0;
         for (const std::wstring& line : panel->Lines())
             widest = std::max(widest, font->TextWidth(line));
         const int left = 116 - widest / 2;
-        const Rect ink = BoundsOfColour(picture, words, kWhite);
         EXPECT_GE(ink.left, left + 1);
         EXPECT_LE(ink.left, left + 4);  // a slanted first letter inks fully a little later
         EXPECT_LE(ink.right, left + 1 + widest);
         EXPECT_GE(ink.top, 53);
         EXPECT_LE(ink.bottom, 114);
-        const Rect shadow = BoundsOfColour(picture, words, kBlack);
         EXPECT_GE(shadow.top, 52);
         EXPECT_EQ(shadow.top, ink.top - 1);
-        EXPECT_EQ(shadow.left, ink.left - 1);
+        // Over the dark panel a faint edge pixel of the black pass counts, of the white one not.
+        EXPECT_NEAR(shadow.left, ink.left - 1, 1);
         // A stage won puts Level Complete over Game Over and Continue over Close.
         const bool stageWon = c.button == GameOverPanel::kContinue;
         EXPECT_EQ(FirstDifference(Crop(picture, 0, 6, 200, 30),
