@@ -2,6 +2,7 @@
 // written on it, over the screen that was showing, with the real pictures and with stand-ins.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -73,13 +74,20 @@ void WriteShots(const Image& image, const std::string& name) {
     EXPECT_TRUE(WritePng(big, std::string(dir) + "/" + name + "-3x.png"));
 }
 
-// White and black ink of the version line inside its place.
+// White and black ink of the version line inside its place: the cores of the anti-aliased
+// strokes, every channel within 48 of white or of black (the felt there is far from both).
 void ExpectVersionLine(const Image& f, const AboutLayout& l) {
     int white = 0, black = 0;
     for (int y = l.text.top - 1; y < l.text.bottom; ++y) {
         for (int x = l.text.left - 1; x < l.text.right; ++x) {
-            white += f.GetPixel(x, y) == Rgb(0xFF, 0xFF, 0xFF);
-            black += f.GetPixel(x, y) == Rgb(0, 0, 0);
+            const Colour p = f.GetPixel(x, y);
+            int lowest = 255, highest = 0;
+            for (int shift = 0; shift < 24; shift += 8) {
+                lowest = std::min(lowest, int((p >> shift) & 255));
+                highest = std::max(highest, int((p >> shift) & 255));
+            }
+            white += lowest >= 255 - 48;
+            black += highest <= 48;
         }
     }
     EXPECT_GT(white, 60);
