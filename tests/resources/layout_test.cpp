@@ -293,6 +293,9 @@ TEST_F(Layout, PrintingAreasAreLeftPlain) {
         {237, 48, 48, 146, 66, "game-over lines"},
         // The amount field of the picker.
         {223, 8, 10, 130, 26, "amount field"},
+        // The table's two captions: the pot on the near rail, the blinds on the floor below.
+        {112, 50, 264, 140, 13, "pot caption"},
+        {112, 50, 284, 140, 13, "blinds caption"},
     };
     for (const auto& a : areas) {
         const ResourceEntry* e = Bitmap(a.id);
