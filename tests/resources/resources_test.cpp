@@ -469,6 +469,77 @@ TEST_F(Resources, CardPiecesHaveTheSizesTheFacesAreComposedWith) {
     EXPECT_EQ(PictureCut(9, 3).x + PictureCut(9, 3).w, 127);
 }
 
+// The ink of a rank glyph cut (or of the columns [from, to) of it) as rows of '#' and '.',
+// trimmed to the ink's bounding box.
+std::vector<std::string> InkMask(const ResourceEntry& sheet, const Rect& r, int from, int to) {
+    int left = r.w, right = -1, top = r.h, bottom = -1;
+    for (int y = 0; y < r.h; ++y)
+        for (int x = from; x < std::min(to, r.w); ++x)
+            if (Pixel(sheet, r.x + x, r.y + y) != 0xFFFFFF) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    std::vector<std::string> rows;
+    for (int y = top; y <= bottom; ++y) {
+        std::string row;
+        for (int x = left; x <= right; ++x)
+            row += Pixel(sheet, r.x + x, r.y + y) != 0xFFFFFF ? '#' : '.';
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Pixels that differ between two masks laid over each other by their top left corners (a pixel
+// outside the smaller one counts as blank).
+int MaskDistance(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    auto at = [](const std::vector<std::string>& m, size_t y, size_t x) {
+        return y < m.size() && x < m[y].size() && m[y][x] == '#';
+    };
+    size_t h = std::max(a.size(), b.size()), w = 0;
+    for (const auto& row : a) w = std::max(w, row.size());
+    for (const auto& row : b) w = std::max(w, row.size());
+    int differ = 0;
+    for (size_t y = 0; y < h; ++y)
+        for (size_t x = 0; x < w; ++x) differ += at(a, y, x) != at(b, y, x);
+    return differ;
+}
+
+// At the sizes the table shows (the board's and the players' cards), no two rank indexes, nor a
+// rank and the "0" of the ten, are a pixel or two apart: a round "Q" once read as the ten's "0".
+TEST_F(Resources, SmallRankIndexesAreUnmistakable) {
+    constexpr int kTen = 9;
+    for (const int size : {0, 1, 2}) {
+        SCOPED_TRACE("glyph size " + std::to_string(size));
+        const ResourceEntry& sheet = *Sheet(130);
+        std::vector<std::vector<std::string>> masks;
+        for (int i = 0; i < 13; ++i) {
+            const Rect r = GlyphCutAt(size, i);
+            masks.push_back(InkMask(sheet, r, 0, r.w));
+        }
+        // The ten's "0": its ink right of the first blank column after the "1".
+        const Rect ten = GlyphCutAt(size, kTen);
+        const std::vector<std::string> one = InkMask(sheet, ten, 0, ten.w);
+        int split = 0;
+        for (int x = 0, seen = 0; x < ten.w && split == 0; ++x) {
+            bool ink = false;
+            for (int y = 0; y < ten.h; ++y) ink |= Pixel(sheet, ten.x + x, ten.y + y) != 0xFFFFFF;
+            if (ink) seen = 1;
+            if (!ink && seen) split = x;
+        }
+        ASSERT_GT(split, 0);
+        const std::vector<std::string> zero = InkMask(sheet, ten, split, ten.w);
+        ASSERT_FALSE(zero.empty() || one.empty());
+        for (int i = 0; i < 13; ++i) {
+            for (int j = i + 1; j < 13; ++j) {
+                EXPECT_GE(MaskDistance(masks[size_t(i)], masks[size_t(j)]), 4) << i << " " << j;
+            }
+            if (i != kTen) {
+                EXPECT_GE(MaskDistance(masks[size_t(i)], zero), 4) << i << " and 0";
+            }
+        }
+    }
+}
+
 TEST_F(Resources, CardInkHasItsSuitColour) {
     auto reddish = [](int bgr) {
         const int r = bgr & 255, g = (bgr >> 8) & 255, b = (bgr >> 16) & 255;
