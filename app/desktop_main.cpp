@@ -12,24 +12,63 @@
 
 namespace quendal::app {
 
+namespace {
+
+constexpr char kUsage[] =
+    "Usage: %s [OPTION]...\n"
+    "  --scale N          magnify the 240 x 320 screen N times (1 to 16; default: the largest\n"
+    "                     that fits the desktop)\n"
+    "  --data-dir DIR     keep the saved game and the settings in DIR\n"
+    "  --headless         run without a window (virtual time, no sound)\n"
+    "  --script FILE      with --headless: play the script FILE\n"
+    "  --screen WxH       pretend the device screen is W x H\n"
+    "  --help             show this help and exit\n";
+
+}  // namespace
+
 int RunDesktopProgram(int argc, char** argv, const ScreenFactory& screens) {
+    const char* const program = argc > 0 && argv[0] ? argv[0] : "quendal";
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i] ? argv[i] : "";
+        if (arg == "--help" || arg == "-h") {
+            std::printf(kUsage, program);
+            return 0;
+        }
+        // The value of an option is never taken for an option itself.
+        if (arg == "--scale" || arg == "--data-dir" || arg == "--script" || arg == "--screen") ++i;
+    }
     platform::PlatformOptions options;
     std::vector<std::string> rest;
     std::string error;
     if (!platform::ParsePlatformOptions(argc, argv, options, rest, error)) {
-        std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
+        std::fprintf(stderr, "%s: %s\n", program, error.c_str());
         return 2;
     }
     for (size_t i = 0; i < rest.size(); ++i) {
         const std::string& arg = rest[i];
-        if (arg == "--data-dir" && i + 1 < rest.size() && !rest[i + 1].empty()) {
-            SetDataDirOverride(rest[++i]);
-        } else if (arg.rfind("--data-dir=", 0) == 0 && arg.size() > 11) {
-            SetDataDirOverride(arg.substr(11));
+        std::string dir;
+        if (arg == "--data-dir") {
+            if (i + 1 >= rest.size()) {
+                std::fprintf(stderr,
+                             "%s: --data-dir: a value is missing (the folder for the "
+                             "saved game and the settings)\n",
+                             program);
+                return 2;
+            }
+            dir = rest[++i];
+        } else if (arg.starts_with("--data-dir=")) {
+            dir = arg.substr(11);
         } else {
-            std::fprintf(stderr, "%s: unknown argument '%s'\n", argv[0], arg.c_str());
+            std::fprintf(stderr, "%s: unknown argument '%s'\n", program, arg.c_str());
             return 2;
         }
+        // Checked now, but not made: a program refused at start creates nothing.
+        std::string problem;
+        if (!CheckDataDir(dir, false, problem)) {
+            std::fprintf(stderr, "%s: --data-dir: %s\n", program, problem.c_str());
+            return 2;
+        }
+        SetDataDirOverride(dir);
     }
 
     ShellOptions shell;
@@ -46,6 +85,13 @@ int RunDesktopProgram(int argc, char** argv, const ScreenFactory& screens) {
         return app.Run();
     }
 
+    // A window nobody can see would hold the one-copy lock and run for ever.
+    if (!platform::CheckDesktopDisplay(error)) {
+        std::fprintf(stderr,
+                     "%s: %s.\nRun '%s --headless --script FILE' to play without a window.\n",
+                     program, error.c_str(), program);
+        return 1;
+    }
     std::unique_ptr<platform::SdlBackend> backend =
         platform::CreateSdlBackend(options, kIconResource);
     platform::SdlBackend* sdl = backend.get();

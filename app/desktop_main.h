@@ -6,9 +6,13 @@
 //                                fits the desktop)
 //   --screen WxH                 emulate a device screen of another size (refused like one)
 //   --data-dir DIR               keep the settings and the saved game in DIR
+//   --help                       what these are
 //
-// Headless runs skip the one-copy check, so tests and tools run beside a game being played.
-// Exit codes: the shell's (0), or 2 for a wrong command line.
+// Only --headless runs without a window: with no display to open one on, the program says so
+// and how to run headless, and ends. Headless runs skip the one-copy check, so tests and tools
+// run beside a game being played.
+// Exit codes: the shell's (0, or 3 when the game could not be saved), 1 with no display, 2 for a
+// wrong command line (an unknown option, a missing value, a data folder that cannot be used).
 #pragma once
 
 #include "app/app.h"

@@ -1,13 +1,59 @@
 #include "platform/options.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "platform/headless.h"
 
 namespace quendal::platform {
 namespace {
+
+// A script of a few thousand lines is a few hundred kilobytes; anything far larger (or endless,
+// like /dev/zero) is no script.
+constexpr size_t kMaxScriptBytes = 4u << 20;
+
+// Reads the whole script; a named pipe is waited on (a script may come from another program),
+// a folder or anything over the limit is refused.
+bool ReadScript(const std::string& path, std::string& text, std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot read script '" + path + "': " + std::strerror(errno);
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        error = "script '" + path + "' is a folder";
+        return false;
+    }
+    char buffer[8192];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            error = "cannot read script '" + path + "': " + std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        if (got == 0) break;
+        text.append(buffer, size_t(got));
+        if (text.size() > kMaxScriptBytes) {
+            error = "script '" + path + "' is larger than " +
+                    std::to_string(kMaxScriptBytes >> 20) + " MB";
+            ::close(fd);
+            return false;
+        }
+    }
+    ::close(fd);
+    return true;
+}
 
 bool ParseInt(std::string_view s, int lo, int hi, int& out) {
     int v = 0;
@@ -86,22 +132,8 @@ std::unique_ptr<Backend> CreateHeadlessBackend(const PlatformOptions& options, s
         options.screen.width > 0 && options.screen.height > 0 ? options.screen : Size{240, 320};
     auto backend = std::make_unique<HeadlessBackend>(screen);
     if (!options.scriptPath.empty()) {
-        // Read with the C library: a folder opens like a file but fails to read, and that
-        // must be an error rather than an exception ending the program.
         std::string text;
-        std::FILE* in = std::fopen(options.scriptPath.c_str(), "rb");
-        bool readOk = in != nullptr;
-        if (in) {
-            char buffer[4096];
-            size_t n = 0;
-            while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, n);
-            readOk = std::ferror(in) == 0;
-            std::fclose(in);
-        }
-        if (!readOk) {
-            error = "cannot read script '" + options.scriptPath + "'";
-            return nullptr;
-        }
+        if (!ReadScript(options.scriptPath, text, error)) return nullptr;
         std::vector<ScriptCommand> commands;
         if (!ParseScript(text, options.scriptPath, commands, error)) return nullptr;
         backend->AddCommands(commands);

@@ -1,5 +1,6 @@
 #include "platform/sdl_backend.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "common/utf8.h"
@@ -51,6 +53,56 @@ bool InstallSignalHandlers() {
         sigaction(kCloseSignals[i], &sa, &gOldActions[i]);
     }
     return true;
+}
+
+// Before SDL starts anything.
+void SetHints() {
+    // We handle the close signals ourselves (as WM_CLOSE), and keep the desktop's compositor.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_APP_NAME, "Quendal");
+    // The window's pixels go straight to the window system (shared memory on X11): an OpenGL
+    // renderer would cost tens of megabytes and start-up time for a 240 x 320 picture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
+// SDL shows a message box on X11 from a child process of ours: the box goes with us.
+void EndChildren() {
+    DIR* proc = opendir("/proc");
+    if (!proc) return;
+    const pid_t self = getpid();
+    while (const dirent* entry = readdir(proc)) {
+        char* end = nullptr;
+        const long pid = std::strtol(entry->d_name, &end, 10);
+        if (pid <= 0 || *end != '\0') continue;
+        char path[64];
+        std::snprintf(path, sizeof path, "/proc/%ld/stat", pid);
+        FILE* stat = std::fopen(path, "re");
+        if (!stat) continue;
+        char line[512] = {};
+        const bool read = std::fgets(line, sizeof line, stat) != nullptr;
+        std::fclose(stat);
+        // "pid (name) state ppid ...": the name may hold anything, so read after its last ')'.
+        const char* close = read ? std::strrchr(line, ')') : nullptr;
+        char state = 0;
+        long parent = 0;
+        if (close && std::sscanf(close + 1, " %c %ld", &state, &parent) == 2 && parent == self) {
+            kill(pid_t(pid), SIGKILL);
+        }
+    }
+    closedir(proc);
+}
+
+// Ends the process the way the signal would have without our handler.
+[[noreturn]] void EndBySignal(int sig) {
+    EndChildren();
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_handler = SIG_DFL;
+    sigemptyset(&sa.sa_mask);
+    sigaction(sig, &sa, nullptr);
+    kill(getpid(), sig);
+    _exit(128 + sig);
 }
 
 void RemoveSignalHandlers() {
@@ -108,13 +160,7 @@ inline uint32_t SwapRedBlue(uint32_t c) {
 }  // namespace
 
 SdlBackend::SdlBackend(const Config& config) : config_(config), audio_([this] { return Now(); }) {
-    // We handle the close signals ourselves (as WM_CLOSE), and keep the desktop's compositor.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    SDL_SetHint(SDL_HINT_APP_NAME, "Quendal");
-    // The window's pixels go straight to the window system (shared memory on X11): an OpenGL
-    // renderer would cost tens of megabytes and start-up time for a 240 x 320 picture.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SetHints();
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) {
         userEvent_ = SDL_RegisterEvents(1);
         if (userEvent_ == uint32_t(-1)) userEvent_ = 0;
@@ -148,6 +194,8 @@ void SdlBackend::StartWatcher() {
     const int stopFd = stopPipe_[0];
     SingleInstance* instance = instance_;
     const uint32_t type = userEvent_;
+    std::atomic<bool>* endOnSignal = &endOnSignal_;
+    std::atomic<bool>* closeRequested = &closeRequested_;
     watcher_ = std::thread([=] {
         auto push = [type](Sint32 code, uint32_t message) {
             SDL_Event e;
@@ -167,7 +215,11 @@ void SdlBackend::StartWatcher() {
             if (fds[0].revents) return;
             if (fds[1].revents & POLLIN) {
                 char buffer[16];
-                if (read(signalFd, buffer, sizeof buffer) > 0) push(kCloseRequest, 0);
+                if (read(signalFd, buffer, sizeof buffer) > 0) {
+                    if (endOnSignal->load()) EndBySignal(buffer[0]);
+                    closeRequested->store(true);
+                    push(kCloseRequest, 0);
+                }
             }
             if (fds[2].revents & POLLIN) {
                 if (instance->Receive(1000)) push(kPostMessage, WM_BRING_TO_FRONT);
@@ -473,10 +525,43 @@ void SdlBackend::ShowMessageBox(std::wstring_view caption, std::wstring_view tex
     if (icon == MessageBoxIcon::Warning) flags = SDL_MESSAGEBOX_WARNING;
     const std::string c = ToUtf8(caption);
     const std::string t = ToUtf8(text);
-    if (SDL_ShowSimpleMessageBox(flags, c.c_str(), t.c_str(), window_) != 0) {
+    // With no window open nothing is left to store: a close signal may end the program while
+    // the box waits (a signal that came before the box is not missed either).
+    const bool noWindow = window_ == nullptr;
+    if (noWindow) endOnSignal_.store(true);
+    if (noWindow && closeRequested_.load()) {
+        std::fprintf(stderr, "%s: %s\n", c.c_str(), t.c_str());
+    } else if (SDL_ShowSimpleMessageBox(flags, c.c_str(), t.c_str(), window_) != 0) {
         // No window system to show it on: say it where it can still be read.
         std::fprintf(stderr, "%s: %s\n", c.c_str(), t.c_str());
     }
+    endOnSignal_.store(false);
+}
+
+bool CheckDesktopDisplay(std::string& problem) {
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && value[0] != '\0';
+    };
+    if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+        problem = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return false;
+    }
+    SetHints();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        problem = std::string("no display to open a window on (") + SDL_GetError() + ")";
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    // Stays initialised for the window (SDL counts its subsystems).
+    if (name == "offscreen" || name == "dummy" || name.empty()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        problem =
+            "no display to open a window on (SDL's video driver '" + name + "' shows nothing)";
+        return false;
+    }
+    return true;
 }
 
 std::unique_ptr<SdlBackend> CreateSdlBackend(const PlatformOptions& options, int iconResource) {

@@ -1,8 +1,10 @@
 // The desktop backend: an SDL2 window showing the device screen magnified by a whole factor,
 // the mouse as the pen, the keyboard as the device's keys, SDL2 audio, and the close requests
 // of the desktop (the window's close button, SIGTERM, SIGINT, SIGHUP) as WM_CLOSE, so the
-// program always ends in order. While nothing happens it sleeps in SDL_WaitEventTimeout until
-// the next event or timer deadline.
+// program always ends in order. A message box shown while no window is open (the refusal of a
+// screen at start, the report of a failed save at the end) has nothing behind it to store: a
+// close signal then ends the program at once instead of waiting for the box to be answered. While
+// nothing happens it sleeps in SDL_WaitEventTimeout until the next event or timer deadline.
 //
 // Input mapping:
 //   left button down / up      pen down / up in device coordinates; a press in the border
@@ -93,9 +95,18 @@ class SdlBackend : public Backend {
     SingleInstance* instance_ = nullptr;
     int stopPipe_[2] = {-1, -1};
     std::thread watcher_;
+    // While set, a close signal ends the process instead of becoming WM_CLOSE.
+    std::atomic<bool> endOnSignal_{false};
+    // A close signal has become WM_CLOSE.
+    std::atomic<bool> closeRequested_{false};
 };
 
 // The SDL2 backend for these options.
 std::unique_ptr<SdlBackend> CreateSdlBackend(const PlatformOptions& options, int iconResource = 0);
+
+// Whether a window can be shown: false, with the reason, when there is no display (neither
+// DISPLAY nor WAYLAND_DISPLAY is set and no video driver was asked for) or when SDL's only choice
+// would be a driver that shows nothing (offscreen, dummy).
+bool CheckDesktopDisplay(std::string& problem);
 
 }  // namespace quendal::platform

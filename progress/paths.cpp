@@ -3,7 +3,9 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -50,6 +52,55 @@ std::filesystem::path FileIn(const std::filesystem::path& usualDir, std::string_
 
 void SetDataDirOverride(const std::filesystem::path& dir) {
     gOverride = dir;
+}
+
+bool CheckDataDir(const std::filesystem::path& dir, bool create, std::string& problem) {
+    const std::string quoted = "'" + dir.string() + "'";
+    const auto refuse = [&](int error) {
+        switch (error) {
+            case ENAMETOOLONG:
+                problem = "the name " + quoted + " is too long";
+                break;
+            case ELOOP:
+                problem = quoted + " is a loop of symbolic links";
+                break;
+            case EACCES:
+            case EPERM:
+                problem = "no permission to use the folder " + quoted;
+                break;
+            case ENOTDIR:
+                problem = "a part of " + quoted + " is not a folder";
+                break;
+            case EROFS:
+                problem = quoted + " is on a read-only file system";
+                break;
+            default:
+                problem = quoted + ": " + std::strerror(error);
+                break;
+        }
+        return false;
+    };
+    if (dir.empty()) {
+        problem = "the folder name is empty";
+        return false;
+    }
+    std::error_code made;
+    if (create) std::filesystem::create_directories(dir, made);
+    std::error_code looked;
+    const std::filesystem::file_status status = std::filesystem::status(dir, looked);
+    if (looked) {
+        if (looked.value() == ENOENT && !create) return true;
+        return refuse(made ? made.value() : looked.value());
+    }
+    if (!std::filesystem::is_directory(status)) {
+        problem = quoted + " is not a folder";
+        return false;
+    }
+    if (::access(dir.c_str(), R_OK | W_OK | X_OK) != 0) {
+        problem = "no permission to read and write in the folder " + quoted;
+        return false;
+    }
+    return true;
 }
 
 std::filesystem::path SettingsFilePath() {

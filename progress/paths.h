@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace quendal {
@@ -10,6 +11,12 @@ namespace quendal {
 // Puts the settings and the saved game in this folder instead; an empty path restores the
 // usual folders.
 void SetDataDirOverride(const std::filesystem::path& dir);
+
+// Whether a folder named for the data (--data-dir DIR) can be used, with the reason when not:
+// an empty name, a name the system refuses (too long, a loop of symbolic links), a folder that
+// cannot be looked into or written in, something that is not a folder. With `create` a missing
+// folder is made now; without, a missing folder is fine (it is made when first written).
+bool CheckDataDir(const std::filesystem::path& dir, bool create, std::string& problem);
 
 // $XDG_CONFIG_HOME/quendal/settings.reg (default ~/.config/quendal/), or the override folder.
 // The folder is created when missing. Empty when no home folder can be found.

@@ -4,7 +4,8 @@
 # with xwd-probe, to find what the demo should have drawn at the scaled place. Also: a resized
 # window keeps whole-factor scaling, centred, and a click in its border hits nothing; a second
 # copy exits 0 and brings the first to the front; SIGTERM and Alt+F4 end the program in order;
-# a wrong screen size is refused with nothing created.
+# a wrong screen size is refused with nothing created, and a close signal ends the program while
+# the refusal waits.
 # Usage: xvfb_test.sh DEMO XWD-PROBE      (exit 77: the X tools are not installed)
 set -u
 demo=$1
@@ -189,5 +190,31 @@ wait_exit "$refused_pid"
 code=$?
 [ $code = 0 ] || fail "exit code $code after the refusal"
 [ ! -e "$work/refused" ] || fail "the refused program created its data folder"
+
+# --- 11. While the refusal box waits there is nothing to store: SIGTERM, SIGINT and SIGHUP end
+# the program at once, as the signal does (exit status 128 + its number).
+for signal in TERM:143 INT:130 HUP:129; do
+  name=${signal%%:*}
+  "$demo" --screen 320x240 --data-dir "$work/refused" >>"$work/demo.log" 2>&1 &
+  refused_pid=$!
+  pids+=("$refused_pid")
+  box=
+  for _ in $(seq 100); do
+    box=$(xdotool search --onlyvisible --class '' 2>/dev/null | grep -vx "$root" | head -1)
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
+  [ -n "$box" ] || fail "no refusal message box before SIG$name"
+  kill -"$name" "$refused_pid"
+  wait_exit "$refused_pid"
+  code=$?
+  [ $code = "${signal##*:}" ] || fail "exit status $code after SIG$name in the refusal box"
+  gone=
+  for _ in $(seq 50); do
+    [ -z "$(xdotool search --onlyvisible --class '' 2>/dev/null | grep -vx "$root")" ] && gone=1 && break
+    sleep 0.1
+  done
+  [ -n "$gone" ] || fail "the refusal box stayed on the screen after SIG$name"
+done
 
 echo "PASS"

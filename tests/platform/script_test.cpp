@@ -111,11 +111,15 @@ TEST(Options, HeadlessBackendReportsAnUnreadableOrWrongScript) {
     o.scriptPath = (dir / "missing.txt").string();
     std::string error;
     EXPECT_EQ(CreateHeadlessBackend(o, error), nullptr);
-    EXPECT_EQ(error, "cannot read script '" + o.scriptPath + "'");
+    EXPECT_EQ(error, "cannot read script '" + o.scriptPath + "': No such file or directory");
     // A folder opens like a file but cannot be read: an error, not an abort.
     o.scriptPath = dir.string();
     EXPECT_EQ(CreateHeadlessBackend(o, error), nullptr);
-    EXPECT_EQ(error, "cannot read script '" + o.scriptPath + "'");
+    EXPECT_EQ(error, "script '" + o.scriptPath + "' is a folder");
+    // An endless file is refused after 4 MB, not read until memory runs out.
+    o.scriptPath = "/dev/zero";
+    EXPECT_EQ(CreateHeadlessBackend(o, error), nullptr);
+    EXPECT_EQ(error, "script '/dev/zero' is larger than 4 MB");
     o.scriptPath = (dir / "bad.txt").string();
     EXPECT_EQ(CreateHeadlessBackend(o, error), nullptr);
     EXPECT_EQ(error, o.scriptPath + ":2: 'wait' needs milliseconds (0 to 86400000): 'wait'");
@@ -261,7 +265,30 @@ TEST_F(DemoRun, EndOfScriptAndCloseBothExitZero) {
     EXPECT_EQ(RunDemo("--headless --script " + Script("close.txt", "close\nwait 100\n").string())
                   .exitCode,
               0);
-    EXPECT_EQ(RunDemo("--headless").exitCode, 0);
+}
+
+TEST_F(DemoRun, OptionsAreCheckedAndExplained) {
+    struct Case {
+        std::string arguments;
+        int exitCode;
+        std::string said;
+    } cases[] = {
+        {"--help", 0, "Usage: platform-demo --headless --script FILE"},
+        {"-h", 0, "Usage: platform-demo --headless --script FILE"},
+        {"--headless", 2, "platform-demo: --headless needs --script FILE to drive it"},
+        {"--headless --script /dev/zero", 2,
+         "platform-demo: script '/dev/zero' is larger than 4 MB"},
+        {"--headless --script " + dir.string(), 2,
+         "platform-demo: script '" + dir.string() + "' is a folder"},
+        {"--headless --script ''", 2, "platform-demo: --script: the file name is empty"},
+        {"--headless --script", 2, "platform-demo: --script: a value is missing"},
+        {"--headless --bogus", 2, "platform-demo: unknown argument '--bogus'"},
+    };
+    for (const Case& c : cases) {
+        const DemoResult r = RunDemo(c.arguments);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.arguments << ": " << r.output;
+        EXPECT_NE(r.output.find(c.said), std::string::npos) << c.arguments << ": " << r.output;
+    }
 }
 
 TEST_F(DemoRun, ScreenshotThatCannotBeWrittenFailsTheRun) {

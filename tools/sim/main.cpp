@@ -112,7 +112,7 @@ Options ParseOptions(int argc, char** argv) {
             options.seed = static_cast<uint32_t>(number);
         } else if (arg == "--data-dir") {
             options.dataDir = next();
-            if (options.dataDir.empty()) Fail(arg, "needs a folder");
+            if (options.dataDir.empty()) Fail(arg, "the folder name is empty");
         } else if (arg == "--trace") {
             if (hasValue) Fail(arg, "takes no value");
             options.trace = true;
@@ -140,11 +140,8 @@ int main(int argc, char** argv) {
 
     Match::Storage storage = Match::Storage::NoFiles;
     if (!options.dataDir.empty()) {
-        std::error_code error;
-        std::filesystem::create_directories(options.dataDir, error);
-        if (!std::filesystem::is_directory(options.dataDir)) {
-            Fail("--data-dir", "cannot use '" + options.dataDir + "' as a folder");
-        }
+        std::string problem;
+        if (!CheckDataDir(options.dataDir, true, problem)) Fail("--data-dir", problem);
         SetDataDirOverride(options.dataDir);
         storage = Match::Storage::Files;
     }

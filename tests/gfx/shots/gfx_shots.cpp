@@ -7,6 +7,8 @@
 // cards.png     all 52 cards at class 0 and at class 3 over the table, faces, strips and backs
 // popup-*.png   a roll-down panel half unrolled, opened, with the focus moved, and erased again
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -108,9 +110,34 @@ bool Shot(platform::Window& window, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    constexpr char kUsage[] =
+        "Usage: gfx-screenshots OUTPUT_DIRECTORY\n"
+        "Draws a test screen of the graphics toolkit with the game's pictures and writes it as\n"
+        "PNG files (each also three times larger) into OUTPUT_DIRECTORY, made when missing.\n";
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: gfx-screenshots OUTPUT_DIRECTORY\n");
-        return 1;
+        std::fprintf(stderr, "gfx-screenshots: one folder is needed\n%s", kUsage);
+        return 2;
+    }
+    if (argv[1][0] == '-') {
+        std::fprintf(stderr, "gfx-screenshots: unknown option '%s'\n%s", argv[1], kUsage);
+        return 2;
+    }
+    // Never the root folder by accident: an empty name is refused, not taken as "/".
+    if (argv[1][0] == '\0') {
+        std::fprintf(stderr, "gfx-screenshots: the folder name is empty\n");
+        return 2;
+    }
+    std::error_code made, looked;
+    std::filesystem::create_directories(argv[1], made);
+    if (!std::filesystem::is_directory(argv[1], looked)) {
+        const std::error_code& why = made ? made : looked;
+        std::fprintf(stderr, "gfx-screenshots: cannot use '%s' as a folder%s%s\n", argv[1],
+                     why ? ": " : " (it is a file)", why ? why.message().c_str() : "");
+        return 2;
     }
     const std::string dir = std::string(argv[1]) + "/";
     RegisterQuendalResources();

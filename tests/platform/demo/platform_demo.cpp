@@ -148,6 +148,19 @@ struct Demo {
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(
+                "Usage: platform-demo --headless --script FILE [--screen WxH]\n"
+                "Three buttons, a tap counter and a growing bar on the platform layer alone,\n"
+                "driven by the script (tap X Y, down/up X Y, key CODE, wait MS, shot FILE.png,\n"
+                "close).\n",
+                stdout);
+            return 0;
+        }
+        if (arg == "--script" || arg == "--screen" || arg == "--scale") ++i;
+    }
     PlatformOptions options;
     std::vector<std::string> rest;
     std::string error;
@@ -161,6 +174,11 @@ int main(int argc, char** argv) {
     }
     if (!options.headless) {
         std::fprintf(stderr, "platform-demo: only --headless is built into this program\n");
+        return 2;
+    }
+    if (options.scriptPath.empty()) {
+        // Without a script nothing would ever happen: it would end at once, showing nothing.
+        std::fprintf(stderr, "platform-demo: --headless needs --script FILE to drive it\n");
         return 2;
     }
     std::unique_ptr<Backend> backend = CreateHeadlessBackend(options, error);
