@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# The game itself for real: starts build/quendal in its own Xvfb server at a scale of 2 and plays
+# it with xdotool like a player: the options (sound off, the fastest speed), New Game, Local Bar,
+# an action at the first turn, Deal for the next hand. The X screen is dumped with xwd and read
+# back with xwd-probe at the scaled places. Alt+F4 in the middle of a hand leaves the saved game,
+# and the next start offers Continue Game, which shows the same cards again.
+# Usage: game_xvfb_test.sh QUENDAL XWD-PROBE      (exit 77: the X tools are not installed)
+set -u
+game=$1
+probe=$2
+for tool in Xvfb xdotool xwd; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed (./scripts/deps.sh)"; exit 77; }
+done
+
+work=$(mktemp -d)
+chmod 700 "$work"
+pids=()
+xvfb_pid=
+cleanup() {
+  for p in "${pids[@]}"; do kill -TERM "$p" 2>/dev/null; done
+  sleep 0.2
+  for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; done
+  if [ -n "$xvfb_pid" ]; then kill -TERM "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
+  # KEEP=DIR keeps the screen dumps and the game's output there, for a look after a failure.
+  [ -n "${KEEP:-}" ] && cp -r "$work" "$KEEP"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=:$(head -1 "$work/display")
+export XDG_RUNTIME_DIR=$work/run
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset SDL_AUDIODRIVER SDL_VIDEODRIVER
+
+SCALE=2
+# The screen point of device pixel (x, y): the window's corner plus SCALE times the pixel, in the
+# middle of its SCALE x SCALE block.
+sx() { echo $((WX + SCALE * $1 + SCALE / 2)); }
+sy() { echo $((WY + SCALE * $1 + SCALE / 2)); }
+dump() { xwd -root -silent >"$work/shot.xwd"; }
+# pixels X Y [X Y ...] (device pixels): their colours on the X screen, RRGGBB, one a line.
+pixels() {
+  local args=()
+  while [ $# -ge 2 ]; do args+=("$(sx "$1")" "$(sy "$2")"); shift 2; done
+  dump && "$probe" "$work/shot.xwd" "${args[@]}"
+}
+# expect_at X Y RRGGBB WHAT [SECONDS]: waits for the colour at device pixel (x, y).
+expect_at() {
+  local got= tries=$(( ${5:-10} * 10 ))
+  for _ in $(seq "$tries"); do
+    got=$(pixels "$1" "$2")
+    [ "$got" = "$3" ] && return 0
+    sleep 0.1
+  done
+  fail "$4: expected $3 at device pixel $1,$2, found $got"
+}
+tap() { xdotool mousemove "$(sx "$1")" "$(sy "$2")" click 1; }
+start_game() {
+  "$game" --scale $SCALE --data-dir "$work/data" >>"$work/game.log" 2>&1 &
+  game_pid=$!
+  pids+=("$game_pid")
+  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quendal$' 2>/dev/null | head -1)
+  [ -n "$wid" ] || fail "no window appeared: $(cat "$work/game.log")"
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  WX=$X; WY=$Y
+  [ "$WIDTH" = 480 ] && [ "$HEIGHT" = 640 ] || fail "window is ${WIDTH}x${HEIGHT}, not 480x640"
+}
+wait_exit() {
+  for _ in $(seq 100); do
+    kill -0 "$1" 2>/dev/null || { wait "$1"; return $?; }
+    sleep 0.1
+  done
+  fail "process $1 did not end"
+}
+
+# Colours of the game's own pictures at places where they differ from what was there before.
+blue_new_game=508FD9     # (40, 131): New Game's focused bar
+green_continue=19522E    # (40, 100): Continue Game dimmed, on the menu's felt
+blue_continue=417CC8     # (40, 100): Continue Game's focused bar
+blue_local_bar=4886D0    # (30, 80): Local Bar's focused bar on the venue panel
+blue_button=356BB2       # (20, 290) Menu, (8, 306) Deal, (60, 306) Check or Call, focused
+dark_button=232F28       # the same places neither focused nor pressed
+
+# Seat 0's two cards: a grid over the corners where their ranks and suits are written.
+cards=()
+for x in $(seq 89 2 101) $(seq 121 2 133); do
+  for y in $(seq 192 2 218); do cards+=("$x" "$y"); done
+done
+
+# --- 1. The first start: the main menu at scale 2, no game to continue.
+start_game
+expect_at 40 131 $blue_new_game "New Game focused on the first start"
+expect_at 40 100 $green_continue "Continue Game dimmed without a game"
+
+# --- 2. Options: sound off, speed 4, OK. The menu is back, as it was.
+tap 120 175
+sleep 0.3
+tap 144 126
+tap 157 187
+tap 82 229
+expect_at 40 131 $blue_new_game "the menu after the options"
+
+# --- 3. New Game opens the venue panel; Local Bar starts the game at the table.
+tap 120 138
+expect_at 30 80 $blue_local_bar "Local Bar focused on the venue panel"
+tap 120 85
+expect_at 20 290 $blue_button "the table, its Menu button focused while the hand runs"
+
+# --- 4. The human's first turn (Menu loses its focus, Check or Call takes it) and an action:
+# Fold. Should the hand end before the human's turn, Deal comes first: it starts the next hand.
+acted=
+for _ in $(seq 10); do
+  expect_at 20 290 $dark_button "the human to act, or Deal" 90
+  if [ "$(pixels 8 306)" = $blue_button ]; then
+    tap 25 306   # Deal
+    expect_at 20 290 $blue_button "the next hand after Deal"
+    continue
+  fi
+  tap 25 306     # Fold
+  acted=1
+  break
+done
+[ -n "$acted" ] || fail "the human never had a turn"
+expect_at 20 290 $blue_button "the buttons taken away after Fold"
+
+# --- 5. The hand goes on without the human to its end; Deal starts the next one.
+expect_at 8 306 $blue_button "Deal at the end of the hand" 120
+tap 25 306
+expect_at 20 290 $blue_button "the next hand after Deal"
+# Until the human's turn in that hand (or the hand's end): the flow waits, the cards are dealt.
+expect_at 20 290 $dark_button "the human to act in the second hand" 120
+before=$(pixels "${cards[@]}")
+echo "seat 0's cards before closing: $(echo "$before" | sort | uniq -c | tr -s ' \n' ' ')"
+
+# --- 6. Alt+F4 ends the program at once and the game is saved.
+xdotool mousemove "$(sx 120)" "$(sy 160)"
+xdotool windowfocus --sync "$wid"
+xdotool key alt+F4
+wait_exit "$game_pid"
+code=$?
+[ $code = 0 ] || fail "exit code $code after Alt+F4"
+[ -s "$work/data/Quendal.sav" ] || fail "no saved game after Alt+F4"
+
+# --- 7. The next start offers Continue Game, focused; it shows the same cards.
+start_game
+expect_at 40 100 $blue_continue "Continue Game focused with a saved game"
+tap 120 100
+expect_at 20 290 $dark_button "the table continued at the human's turn"
+after=$(pixels "${cards[@]}")
+[ "$before" = "$after" ] || fail "the continued game shows other cards: $(echo $before) / $(echo $after)"
+xdotool windowfocus --sync "$wid"
+xdotool key alt+F4
+wait_exit "$game_pid" || fail "exit code $? at the end"
+
+echo "PASS"
