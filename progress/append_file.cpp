@@ -21,7 +21,10 @@ bool AppendFile::Open(const std::filesystem::path& path, std::string& error) {
         path.c_str(),
         O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) {
-        error = errno == ELOOP ? "is a symbolic link" : std::strerror(errno);
+        // ENXIO: a named pipe nobody reads, or a device file without its device.
+        error = errno == ELOOP   ? "is a symbolic link"
+                : errno == ENXIO ? "not a regular file"
+                                 : std::strerror(errno);
         return false;
     }
     struct stat info {};
