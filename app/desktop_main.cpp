@@ -8,6 +8,7 @@
 #include "platform/options.h"
 #include "platform/sdl_backend.h"
 #include "platform/single_instance.h"
+#include "progress/hand_history.h"
 #include "progress/paths.h"
 
 namespace quendal::app {
@@ -26,6 +27,10 @@ int RunDesktopProgram(int argc, char** argv, const ScreenFactory& screens) {
             SetDataDirOverride(rest[++i]);
         } else if (arg.rfind("--data-dir=", 0) == 0 && arg.size() > 11) {
             SetDataDirOverride(arg.substr(11));
+        } else if (arg == "--hand-history" && i + 1 < rest.size() && !rest[i + 1].empty()) {
+            SetHandHistoryOverride(rest[++i]);
+        } else if (arg.rfind("--hand-history=", 0) == 0 && arg.size() > 15) {
+            SetHandHistoryOverride(arg.substr(15));
         } else {
             std::fprintf(stderr, "%s: unknown argument '%s'\n", argv[0], arg.c_str());
             return 2;

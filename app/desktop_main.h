@@ -6,6 +6,7 @@
 //                                fits the desktop)
 //   --screen WxH                 emulate a device screen of another size (refused like one)
 //   --data-dir DIR               keep the settings and the saved game in DIR
+//   --hand-history FILE          append every hand the player plays to FILE
 //
 // Headless runs skip the one-copy check, so tests and tools run beside a game being played.
 // Exit codes: the shell's (0), or 2 for a wrong command line.
