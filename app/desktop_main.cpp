@@ -8,6 +8,7 @@
 #include "platform/options.h"
 #include "platform/sdl_backend.h"
 #include "platform/single_instance.h"
+#include "progress/hand_history.h"
 #include "progress/paths.h"
 
 namespace quendal::app {
@@ -58,6 +59,23 @@ int RunDesktopProgram(int argc, char** argv, const ScreenFactory& screens) {
             dir = rest[++i];
         } else if (arg.starts_with("--data-dir=")) {
             dir = arg.substr(11);
+        } else if (arg == "--hand-history" || arg.starts_with("--hand-history=")) {
+            std::string file;
+            if (arg == "--hand-history") {
+                if (i + 1 >= rest.size() || rest[i + 1].empty()) {
+                    std::fprintf(stderr, "%s: --hand-history: a file name is missing\n", program);
+                    return 2;
+                }
+                file = rest[++i];
+            } else {
+                file = arg.substr(15);
+                if (file.empty()) {
+                    std::fprintf(stderr, "%s: --hand-history: a file name is missing\n", program);
+                    return 2;
+                }
+            }
+            SetHandHistoryOverride(file);
+            continue;
         } else {
             std::fprintf(stderr, "%s: unknown argument '%s'\n", program, arg.c_str());
             return 2;

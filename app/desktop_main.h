@@ -6,6 +6,7 @@
 //                                fits the desktop)
 //   --screen WxH                 emulate a device screen of another size (refused like one)
 //   --data-dir DIR               keep the settings and the saved game in DIR
+//   --hand-history FILE          append every hand the player plays to FILE
 //   --help                       what these are
 //
 // Only --headless runs without a window: with no display to open one on, the program says so

@@ -18,6 +18,9 @@ constexpr char kUsage[] =
     "  --scale N          magnify the 240 x 320 screen N times (1 to 16; default: the largest\n"
     "                     that fits the desktop)\n"
     "  --data-dir DIR     keep the saved game and the settings in DIR\n"
+    "  --hand-history FILE\n"
+    "                     append every hand you play to FILE, in the text form poker\n"
+    "                     tracking tools import\n"
     "  --headless         run without a window (virtual time, no sound)\n"
     "  --script FILE      with --headless: play the script FILE (tap X Y, key CODE, wait MS,\n"
     "                     shot FILE.png, close)\n"
@@ -33,7 +36,7 @@ constexpr char kVersion[] = "Quendal 1.0\n";
 
 // Options that take a value: their value is never read as an option itself.
 bool TakesValue(const char* arg) {
-    for (const char* o : {"--scale", "--data-dir", "--script", "--screen"}) {
+    for (const char* o : {"--scale", "--data-dir", "--hand-history", "--script", "--screen"}) {
         if (std::strcmp(arg, o) == 0) return true;
     }
     return false;

@@ -89,6 +89,7 @@ uint32_t HandFlow::Step() {
 }
 
 uint32_t HandFlow::StepHandStart() {
+    if (observer_) observer_->HandStarted(table_);
     host_.PlaySoundSlot(SoundEvent::NewHand, SoundMode::Wait);
     host_.Count(FlowCounter::HandsPlayed);
     playersAtStart = SeatsInHand();
@@ -143,6 +144,7 @@ uint32_t HandFlow::StepBetting() {
         panel.SetActionText(smallBlind ? kPanelSmallBlind : kPanelBigBlind);
         SetMessage(BlindPostedMessage(host_.NameOfSeat(seat), seat == 0, !smallBlind));
         AddClamped(panel.betPile.amount, int64_t{before} - poster.chips);
+        if (observer_) observer_->BlindPosted(table_, seat, before - poster.chips, !smallBlind);
         host_.PlaySoundSlot(SoundEvent::Chips, SoundMode::Wait);
         announcedSeat = seat;
         flags = Redraw::Pot | Redraw::SeatChips | Redraw::SeatLabel | Redraw::Message;
@@ -169,6 +171,10 @@ uint32_t HandFlow::StepBetting() {
             const bool couldCheck = table_.CanCheck();
             Action action;
             const bool allIn = host_.DecideForOpponent(table_, action);
+            // A refused action leaves the turn where it was: nothing happened to record.
+            if (observer_ && table_.currentSeat != seat) {
+                observer_->ActionTaken(table_, seat, stackBefore - table_.seats[seat].chips);
+            }
             const ActionTexts texts = DescribeAction(host_.NameOfSeat(seat), false, action.kind,
                                                      action.amount, toCall, couldCheck, allIn);
             SeatPanel& panel = panels_[seat];
@@ -203,6 +209,7 @@ uint32_t HandFlow::Settle() {
         panel.SetActionText(std::wstring_view());
     }
     actorShown = -1;
+    if (observer_) observer_->PotAboutToBePaid(table_);
     if (table_.AllButOneFolded()) {
         topCount = 1;
         table_.AwardUncontested(&order[0], &winnings[0]);
@@ -216,6 +223,7 @@ uint32_t HandFlow::Settle() {
     cursor = table_.button;
     state = counter == 1 ? FlowState::AnnounceResults : FlowState::Showdown;
     winnerStack = ValidSeat(order[0]) ? table_.seats[order[0]].chips : 0;
+    if (observer_) observer_->PotPaid(table_, *this);
     return Redraw::AllChips | Redraw::AllLabels | Redraw::Pot;
 }
 
@@ -223,6 +231,7 @@ uint32_t HandFlow::StepDealStreet() {
     for (SeatPanel& panel : panels_) MovePile(panel.betPile, potPile_);
     WipeActionTextsExceptAllIn();
     table_.NextStreet();
+    if (observer_) observer_->StreetDealt(table_);
     orbitMarker = 0;
     const Seat& human = table_.seats[0];
     if (!human.out && !human.folded) {

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "engine/cards.h"
+#include "engine/hand_observer.h"
 #include "engine/seat_panel.h"
 #include "engine/table.h"
 
@@ -154,6 +155,10 @@ class HandFlow : public HandFlowFields {
     // One step of the current state; the redraw flags for the table screen.
     uint32_t Step();
 
+    // Who watches the hands besides the screen (nullptr: nobody, the usual case). Not owned.
+    void SetObserver(HandObserver* observer) { observer_ = observer; }
+    HandObserver* Observer() const { return observer_; }
+
     void SetMessage(std::wstring_view text) { message.assign(text); }
     void ClearMessage() { message.clear(); }
     bool HasMessage() const { return !message.empty(); }
@@ -176,6 +181,7 @@ class HandFlow : public HandFlowFields {
     SeatPanels& panels_;
     ChipPile& potPile_;
     HandFlowHost& host_;
+    HandObserver* observer_ = nullptr;
 };
 
 // Step timer period in ms for a state: 150 / (speed + 1) while dealing hole cards with sound on,

@@ -74,6 +74,7 @@ Match::Match(SoundPlayer* player, Storage storage) : player_(player), storage_(s
     if (storage_ == Storage::Files) {
         LoadSettingsStore();
         LoadSavedGame();
+        StartConfiguredHandHistory();
     }
 }
 
@@ -119,6 +120,7 @@ uint32_t Match::StartMatch(int32_t kind) {
     table.SetBlindIncrement(venue.blindIncrement);
     table.SetStartingChips(venue.startingChips);
     std::array<int32_t, kOpponentsPerMatch> drawn{};
+    if (history_) history_->SetTableName(VenueName(gameLevel));
     ChooseOpponents(gameLevel, drawn);
     for (int32_t i = 0; i < kOpponentsPerMatch; ++i) table.SetProfileIndex(i + 1, drawn[i]);
 
@@ -196,6 +198,7 @@ uint32_t Match::HumanFold() {
     panel.SetActionText(kPanelFold);
     PlaySoundSlot(SoundEvent::Fold, SoundMode::Wait);
     table.ApplyAction(Action{FoldAction, 0});
+    ObserveHumanAction(0);
     AddClamped(potPile.amount, panel.betPile.amount);
     panel.betPile.Empty(true);
     return Redraw::Message | Redraw::SeatCards | Redraw::SeatLabel | Redraw::SeatChips |
@@ -220,6 +223,7 @@ uint32_t Match::HumanCheckOrCall() {
     const Action action{CallAction, table.CanCheck() ? 0 : amount};
     AddClamped(panel.betPile.amount, action.amount);
     table.ApplyAction(action);
+    ObserveHumanAction(action.amount);
     return Redraw::Message | Redraw::SeatLabel | Redraw::SeatChips | Redraw::Pot |
            kAfterHumanAction;
 }
@@ -239,6 +243,7 @@ uint32_t Match::HumanBetOrRaise(int32_t amount) {
     PlaySoundSlot(SoundEvent::Chips, SoundMode::Wait);
     AddClamped(panel.betPile.amount, amount);
     table.ApplyAction(Action{RaiseAction, amount});
+    ObserveHumanAction(amount);
     return Redraw::Message | Redraw::SeatLabel | Redraw::SeatChips | Redraw::Pot |
            kAfterHumanAction;
 }
@@ -251,10 +256,16 @@ uint32_t Match::HumanAllIn() {
     PlaySoundSlot(SoundEvent::Chips, SoundMode::Wait);
     // Heard once the screen shows the all-in (the screen flushes after drawing).
     PlaySoundSlot(SoundEvent::AllIn, SoundMode::Deferred);
-    AddClamped(panel.betPile.amount, table.seats[0].chips);
+    const int32_t stack = table.seats[0].chips;
+    AddClamped(panel.betPile.amount, stack);
     table.GoAllIn();
+    ObserveHumanAction(stack);
     return Redraw::Message | Redraw::SeatLabel | Redraw::SeatChips | Redraw::Pot |
            kAfterHumanAction;
+}
+
+void Match::ObserveHumanAction(int32_t chips) {
+    if (HandObserver* observer = flow.Observer()) observer->ActionTaken(table, 0, chips);
 }
 
 uint32_t Match::PressDeal() {
@@ -268,6 +279,37 @@ uint32_t Match::PressDeal() {
 
 void Match::PlaySoundSlot(int32_t event, int32_t mode) {
     sounds.Play(event, mode, gameLevel, soundOn, player_);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The hand history
+
+bool Match::StartHandHistory(const std::filesystem::path& file, std::string& error,
+                             HandHistory::Clock clock) {
+    StopHandHistory();
+    auto history = std::make_unique<HandHistory>(clock);
+    if (!history->Open(file, error)) return false;
+    history->SetTableName(VenueName(gameLevel));
+    history_ = std::move(history);
+    flow.SetObserver(history_.get());
+    return true;
+}
+
+void Match::StopHandHistory() {
+    flow.SetObserver(nullptr);
+    history_.reset();
+}
+
+void Match::StartConfiguredHandHistory() {
+    const std::filesystem::path file = HandHistoryOverride().empty()
+                                           ? std::filesystem::path(storedHandHistory_)
+                                           : HandHistoryOverride();
+    if (file.empty()) return;
+    std::string error;
+    if (!StartHandHistory(file, error)) {
+        std::fprintf(stderr, "quendal: hand history '%s': %s; no hands are written\n", file.c_str(),
+                     error.c_str());
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -298,6 +340,7 @@ void Match::LoadSettingsStore() {
     settingsUnreadable_.clear();
     LoadSettings(s, &settingsUnreadable_);
     ApplySettings(s);
+    storedHandHistory_ = s.handHistory;
 }
 
 bool Match::SaveSettingsStore() const {

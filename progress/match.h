@@ -8,10 +8,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <string>
 
 #include "engine/hand_flow.h"
 #include "engine/seat_panel.h"
 #include "engine/table.h"
+#include "progress/hand_history.h"
 #include "progress/save_report.h"
 #include "progress/settings_store.h"
 #include "progress/sound.h"
@@ -113,6 +116,18 @@ class Match : public HandFlowHost {
     void PlaySoundSlot(int32_t event, int32_t mode) override;
     void SetSoundPlayer(SoundPlayer* player) { player_ = player; }
 
+    // ---- The hand history ----
+    // Appends every hand the player plays to the file from the next hand on (see
+    // hand_history.h). False with a short reason when the file cannot be opened; no history is
+    // kept then. A match that reads the player's files starts the one on the command line
+    // (HandHistoryOverride) or else the settings store's "handHistory", reporting a failure on
+    // stderr.
+    bool StartHandHistory(const std::filesystem::path& file, std::string& error,
+                          HandHistory::Clock clock = nullptr);
+    void StopHandHistory();
+    // nullptr when no history is kept.
+    const HandHistory* History() const { return history_.get(); }
+
     // ---- Persistence ----
     StoredSettings Settings() const;
     void ApplySettings(const StoredSettings& settings);
@@ -139,12 +154,16 @@ class Match : public HandFlowHost {
   private:
     void ClearPanels();
     uint32_t AfterHumanAction(uint32_t flags);
+    void ObserveHumanAction(int32_t chips);
+    void StartConfiguredHandHistory();
 
     SoundPlayer* player_;
     Storage storage_;
     std::string settingsUnreadable_;  // why the settings file could not be read at the start
     bool savedAll_ = false;
     int32_t lastPlace_ = 0;
+    std::string storedHandHistory_;  // the settings store's "handHistory"
+    std::unique_ptr<HandHistory> history_;
 };
 
 }  // namespace quendal

@@ -44,15 +44,6 @@ bool ParseHumanPolicy(const std::string& word, HumanPolicy& policy) {
     return true;
 }
 
-std::string CardText(const Card& card) {
-    static constexpr char kRanks[] = "AKQJT98765432";
-    static constexpr char kSuits[] = "cdhs";
-    std::string text;
-    text += card.rank >= 0 && card.rank < kRankCount ? kRanks[card.rank] : '?';
-    text += card.suit >= 0 && card.suit < kSuitCount ? kSuits[card.suit] : '?';
-    return text;
-}
-
 MatchRunner::MatchRunner(Match& match, HumanPolicy policy, uint32_t seed)
     : match_(match), policy_(policy), now_(seed) {
     SetTickSource(&MatchRunner::TickOf, this);

@@ -81,7 +81,4 @@ class MatchRunner {
     std::vector<std::string> notes_;
 };
 
-// Shared with the simulator's output: "Ah", "Td", "2c", rank then suit letter.
-std::string CardText(const Card& card);
-
 }  // namespace quendal

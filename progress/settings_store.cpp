@@ -182,7 +182,10 @@ bool SettingsStore::Load(const std::filesystem::path& path, bool& exists) {
                     }
                 } else if (t.starts_with('"')) {
                     std::string text;
-                    if (TakeQuoted(t, text) && Trim(t).empty()) line.type = ValueType::Text;
+                    if (TakeQuoted(t, text) && Trim(t).empty()) {
+                        line.type = ValueType::Text;
+                        line.textValue = std::move(text);
+                    }
                 } else if (StartsWithIgnoringCase(t, "hex")) {
                     line.type = ValueType::Other;
                 }
@@ -262,6 +265,12 @@ int32_t SettingsStore::ReadValue(std::string_view name, int32_t defaultValue) co
     return static_cast<int32_t>(line->dword);
 }
 
+std::string SettingsStore::ReadText(std::string_view name, std::string_view defaultValue) const {
+    const Line* line = open_ ? Find(name) : nullptr;
+    if (!line || line->type != ValueType::Text) return std::string(defaultValue);
+    return line->textValue;
+}
+
 bool SettingsStore::WriteValue(std::string_view name, int32_t value) {
     if (!open_ || !writing_) return false;
     Line entry;
@@ -316,6 +325,7 @@ void LoadSettings(StoredSettings& settings, const std::filesystem::path& file,
         settings.records.Placement[i] =
             static_cast<float>(store.ReadValue(IndexedName("Placement", i), 0));
     }
+    settings.handHistory = store.ReadText("handHistory", "");
     store.Close();
 }
 

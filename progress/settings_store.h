@@ -45,6 +45,8 @@ class SettingsStore {
 
     // The stored value when it exists as a 32-bit value, else the default.
     int32_t ReadValue(std::string_view name, int32_t defaultValue) const;
+    // The stored text when the value exists as a text ("name"="text"), else the default.
+    std::string ReadText(std::string_view name, std::string_view defaultValue) const;
     // Stores a 32-bit value; fails (and does nothing) unless open for writing.
     bool WriteValue(std::string_view name, int32_t value);
     // What the value named is stored as.
@@ -57,6 +59,7 @@ class SettingsStore {
         std::string name;    // value name when the line holds one of our values
         ValueType type = ValueType::Missing;
         uint32_t dword = 0;
+        std::string textValue;  // the text of a Text value, escapes undone
     };
 
     bool Load(const std::filesystem::path& path, bool& exists);
@@ -79,6 +82,9 @@ struct StoredSettings {
     int32_t tournament = 0;
     VenueRecords records;
     int32_t active = 0;
+    // Where the hands are appended ("handHistory", a text value); empty for none. Only read:
+    // the player writes it into the file, and saving keeps that line as it stands.
+    std::string handHistory;
 };
 
 // Sets active to 0 and reads the options and records, each falling back to its default when

@@ -21,14 +21,16 @@ using namespace quendal;
 
 constexpr const char* kUsage =
     "usage: quendal-sim [--human call|fold|allin|ai] [--venue 0|1|2|3] [--matches N]\n"
-    "                   [--seed S] [--data-dir DIR] [--trace]\n"
+    "                   [--seed S] [--data-dir DIR] [--trace] [--hand-history FILE]\n"
     "  --human     how seat 0 decides (default call); ai decides like an opponent\n"
     "  --venue     0 Local Bar, 1 Card Room, 2 Vegas, 3 the tournament (default 0)\n"
     "  --matches   matches to play (default 1); at venue 3 each is a whole tournament\n"
     "  --seed      first value of the tick counter (default 1)\n"
     "  --data-dir  read and write the settings and the saved game in DIR; without it no file\n"
     "              is touched\n"
-    "  --trace     print the hand history\n"
+    "  --trace     print each hand as the player reads it\n"
+    "  --hand-history  append every hand the player plays to FILE in the tracking tools'\n"
+    "              text form\n"
     "exit code: 0 done, 1 an invariant was broken, 2 a wrong option or data folder, 3 the\n"
     "settings or the game could not be saved in the data folder\n";
 
@@ -41,6 +43,7 @@ struct Options {
     uint32_t seed = 1;
     std::string dataDir;
     bool trace = false;
+    std::string handHistory;
 };
 
 // Hears nothing; counts what would have been played.
@@ -113,6 +116,9 @@ Options ParseOptions(int argc, char** argv) {
         } else if (arg == "--data-dir") {
             options.dataDir = next();
             if (options.dataDir.empty()) Fail(arg, "the folder name is empty");
+        } else if (arg == "--hand-history") {
+            options.handHistory = next();
+            if (options.handHistory.empty()) Fail(arg, "the file name is empty");
         } else if (arg == "--trace") {
             if (hasValue) Fail(arg, "takes no value");
             options.trace = true;
@@ -158,6 +164,15 @@ int main(int argc, char** argv) {
         // the option as stored is put back before the match is saved.
         const int32_t storedSoundOn = match.soundOn;
         match.soundOn = 1;
+
+        // Simulated hands go only where --hand-history says, never into the player's history.
+        match.StopHandHistory();
+        if (!options.handHistory.empty()) {
+            std::string error;
+            if (!match.StartHandHistory(options.handHistory, error)) {
+                Fail("--hand-history", "cannot append to '" + options.handHistory + "': " + error);
+            }
+        }
 
         MatchRunner runner(match, options.policy, options.seed);
         if (options.trace) {

@@ -1,0 +1,407 @@
+#include "progress/hand_history.h"
+
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+#include "ai/seats.h"
+#include "common/utf8.h"
+#include "engine/hand_flow.h"
+#include "engine/messages.h"
+
+namespace quendal {
+
+namespace {
+
+// Hands of one run are numbered after the second the history was opened, so that numbers stay
+// unique from run to run (the tools take a number seen twice for the same hand).
+constexpr int64_t kHandsPerStamp = 1000000;
+
+std::filesystem::path& OverridePath() {
+    static std::filesystem::path path;
+    return path;
+}
+
+int64_t SystemClock() {
+    return static_cast<int64_t>(std::time(nullptr));
+}
+
+std::string Dollars(int64_t amount) {
+    return "$" + std::to_string(amount);
+}
+
+std::string DateText(int64_t seconds) {
+    const std::time_t when = static_cast<std::time_t>(seconds);
+    std::tm parts{};
+    char text[40] = "1970/01/01 00:00:00";
+    if (::gmtime_r(&when, &parts)) std::strftime(text, sizeof text, "%Y/%m/%d %H:%M:%S", &parts);
+    return std::string(text) + " UTC";
+}
+
+std::string CardsText(const Card* cards, int32_t count) {
+    std::string text = "[";
+    for (int32_t i = 0; i < count; ++i) {
+        if (i > 0) text += ' ';
+        text += CardText(cards[i]);
+    }
+    return text + "]";
+}
+
+// The game's wording of a hand without its leading blank.
+std::string HandText(const HandValue& value) {
+    std::string text = ToUtf8(DescribeHand(value));
+    while (!text.empty() && text.front() == ' ') text.erase(0, 1);
+    return text;
+}
+
+bool ValidSeat(int32_t seat) {
+    return seat >= 0 && seat < kSeatCount;
+}
+
+// Chips the seat put in on the current street.
+int64_t OnStreet(const Table& table, int32_t seat, int32_t base) {
+    return int64_t{table.seats[seat].committed} - base;
+}
+
+}  // namespace
+
+std::string CardText(const Card& card) {
+    static constexpr char kRanks[] = "AKQJT98765432";
+    static constexpr char kSuits[] = "cdhs";
+    std::string text;
+    text += card.rank >= 0 && card.rank < kRankCount ? kRanks[card.rank] : '?';
+    text += card.suit >= 0 && card.suit < kSuitCount ? kSuits[card.suit] : '?';
+    return text;
+}
+
+void SetHandHistoryOverride(const std::filesystem::path& file) {
+    OverridePath() = file;
+}
+
+const std::filesystem::path& HandHistoryOverride() {
+    return OverridePath();
+}
+
+HandHistory::HandHistory(Clock clock) : clock_(clock ? clock : &SystemClock) {}
+
+bool HandHistory::Open(const std::filesystem::path& file, std::string& error) {
+    inHand_ = false;
+    path_ = file;
+    if (!file_.Open(file, error)) return false;
+    wroteAny_ = file_.SizeAtOpen() > 0;
+    sessionStamp_ = clock_();
+    handsWritten_ = 0;
+    return true;
+}
+
+void HandHistory::SetTableName(std::wstring_view name) {
+    tableName_ = ToUtf8(name);
+}
+
+void HandHistory::Line(std::string_view text) {
+    text_ += text;
+    text_ += '\n';
+}
+
+void HandHistory::SwitchOff(const std::string& reason) {
+    std::fprintf(stderr, "quendal: hand history '%s': %s; no more hands are written to it\n",
+                 path_.c_str(), reason.c_str());
+    file_.Close();
+    inHand_ = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The hand as it is played
+
+void HandHistory::HandStarted(const Table& table) {
+    inHand_ = false;
+    // Hands the player sits out are not the player's hands.
+    if (!IsOn() || table.seats[0].out) return;
+    inHand_ = true;
+    holeCardsWritten_ = false;
+    street_ = 0;
+    runOutAt_ = std::string::npos;
+    text_.clear();
+
+    const int64_t number = sessionStamp_ * kHandsPerStamp + handsWritten_ + 1;
+    Line("Quendal Hand #" + std::to_string(number) + ": Hold'em No Limit (" +
+         Dollars(table.bigBlind / 2) + "/" + Dollars(table.bigBlind) + ") - " + DateText(clock_()));
+    Line("Table '" + tableName_ + "' 6-max Seat #" + std::to_string(table.button + 1) +
+         " is the button");
+    for (int32_t s = 0; s < kSeatCount; ++s) {
+        SeatNote& note = seats_[s];
+        note = SeatNote{};
+        const Seat& seat = table.seats[s];
+        note.dealt = !seat.out;
+        if (!note.dealt) continue;
+        note.name = ToUtf8(SeatName(table, s));
+        note.streetBase = seat.committed;
+        Line("Seat " + std::to_string(s + 1) + ": " + note.name + " (" +
+             Dollars(int64_t{seat.chips} + seat.committed) + " in chips)");
+    }
+}
+
+void HandHistory::BlindPosted(const Table& table, int32_t seat, int32_t chips, bool bigBlind) {
+    if (!inHand_ || !ValidSeat(seat)) return;
+    SeatNote& note = seats_[seat];
+    (bigBlind ? note.bigBlind : note.smallBlind) = true;
+    note.putIn = note.putIn || chips > 0;
+    std::string line =
+        note.name + ": posts " + (bigBlind ? "big" : "small") + " blind " + Dollars(chips);
+    if (table.seats[seat].chips == 0) line += " and is all-in";
+    Line(line);
+}
+
+void HandHistory::WriteHoleCards(const Table& table) {
+    if (holeCardsWritten_) return;
+    holeCardsWritten_ = true;
+    Line("*** HOLE CARDS ***");
+    Line("Dealt to " + seats_[0].name + " " + CardsText(table.seats[0].holeCards, 2));
+}
+
+void HandHistory::ActionTaken(const Table& table, int32_t seat, int32_t chips) {
+    if (!inHand_ || !ValidSeat(seat)) return;
+    WriteHoleCards(table);
+    SeatNote& note = seats_[seat];
+    const Seat& me = table.seats[seat];
+    if (me.folded) {
+        note.foldedOn = street_;
+        Line(note.name + ": folds");
+        return;
+    }
+    if (chips <= 0) {
+        Line(note.name + ": checks");
+        return;
+    }
+    note.putIn = true;
+    // The bet to match is the largest put in on this street by a seat still in the hand, as
+    // the table counts what is owed.
+    int64_t facing = 0;
+    for (int32_t s = 0; s < kSeatCount; ++s) {
+        if (s == seat || table.seats[s].folded) continue;
+        const int64_t in = OnStreet(table, s, seats_[s].streetBase);
+        if (in > facing) facing = in;
+    }
+    const int64_t total = OnStreet(table, seat, note.streetBase);
+    std::string line = note.name + ": ";
+    if (total <= facing) {
+        line += "calls " + Dollars(chips);
+    } else if (facing == 0) {
+        line += "bets " + Dollars(chips);
+    } else {
+        line += "raises " + Dollars(total - facing) + " to " + Dollars(total);
+    }
+    if (me.chips == 0) line += " and is all-in";
+    Line(line);
+}
+
+void HandHistory::StreetDealt(const Table& table) {
+    if (!inHand_) return;
+    WriteHoleCards(table);
+    street_ = table.street;
+    int32_t canBet = 0;
+    for (int32_t s = 0; s < kSeatCount; ++s) {
+        seats_[s].streetBase = table.seats[s].committed;
+        canBet += !table.seats[s].folded && table.seats[s].chips > 0;
+    }
+    if (canBet < 2 && runOutAt_ == std::string::npos) runOutAt_ = text_.size();
+    const Deck& board = table.board;
+    if (street_ == 1 && board.count >= 3) {
+        Line("*** FLOP *** " + CardsText(board.cards, 3));
+    } else if (street_ == 2 && board.count >= 4) {
+        Line("*** TURN *** " + CardsText(board.cards, 3) + " " + CardsText(board.cards + 3, 1));
+    } else if (street_ == 3 && board.count >= 5) {
+        Line("*** RIVER *** " + CardsText(board.cards, 4) + " " + CardsText(board.cards + 4, 1));
+    }
+}
+
+void HandHistory::PotAboutToBePaid(const Table& table) {
+    if (!inHand_) return;
+    WriteHoleCards(table);
+    before_ = table;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The settlement: who took what, pot by pot, in the table's own shares
+
+void HandHistory::PotPaid(const Table& table, const HandFlowFields& result) {
+    if (!inHand_) return;
+    const Table& t = before_;
+
+    // A bet nobody matched goes back to the seat that made it: the chips it put in above the
+    // next largest commitment, when it is still in the hand.
+    int32_t top = 0;
+    for (int32_t s = 1; s < kSeatCount; ++s) {
+        if (t.seats[s].committed > t.seats[top].committed) top = s;
+    }
+    int64_t second = 0;
+    for (int32_t s = 0; s < kSeatCount; ++s) {
+        if (s != top && t.seats[s].committed > second) second = t.seats[s].committed;
+    }
+    if (t.seats[top].folded || t.seats[top].committed <= second) top = -1;
+
+    std::array<int64_t, kSeatCount> won{};  // by seat, what the table paid (uncalled included)
+    int64_t uncalled = 0;
+    // Pots from the main pot up: the amount and each seat's share of it.
+    struct Pot {
+        int64_t amount = 0;
+        uint32_t eligible = 0;
+        std::array<int64_t, kSeatCount> shares{};
+    };
+    std::vector<Pot> pots;
+    const bool uncontested = table.AllButOneFolded();
+    int32_t contenders = 0;
+    for (const Seat& seat : t.seats) contenders += seat.folded ? 0 : 1;
+
+    if (uncontested) {
+        const int32_t winner = result.order[0];
+        if (ValidSeat(winner)) {
+            won[winner] = result.winnings[0];
+            if (winner == top) uncalled = t.seats[top].committed - second;
+            if (uncalled > won[winner]) uncalled = won[winner];
+            Pot pot;
+            pot.amount = won[winner] - uncalled;
+            pot.shares[winner] = pot.amount;
+            pots.push_back(pot);
+        }
+    } else {
+        for (int32_t p = 0; p < contenders && p < kSeatCount; ++p) {
+            if (ValidSeat(result.order[p])) won[result.order[p]] += result.winnings[p];
+        }
+        // The table shares each band of the ladder on its own, so sharing one band at a time on
+        // a copy gives each band's takers exactly as the whole settlement did.
+        std::array<int64_t, kSeatCount> fromBands{};
+        for (int32_t k = 0; k < t.potCount; ++k) {
+            Table band = t;
+            for (int32_t j = 0; j < band.potCount; ++j) {
+                if (j != k) band.potAmounts[j] = 0;
+            }
+            int32_t winnings[kSeatCount] = {};
+            int32_t topCount = 0;
+            band.SplitPots(result.handValues.data(), result.order.data(), contenders, winnings,
+                           &topCount);
+            uint32_t eligible = 0;
+            std::array<int64_t, kSeatCount> shares{};
+            for (int32_t p = 0; p < contenders && p < kSeatCount; ++p) {
+                const int32_t s = result.order[p];
+                if (!ValidSeat(s)) continue;
+                shares[s] += winnings[p];
+                fromBands[s] += winnings[p];
+                const Seat& seat = t.seats[s];
+                if (seat.chips > 0 || t.potLevels[k] <= seat.committed) eligible |= 1u << s;
+            }
+            const int64_t floor = k > 0 ? t.potLevels[k - 1] : 0;
+            if (top >= 0 && floor >= second && shares[top] == t.potAmounts[k]) {
+                uncalled += t.potAmounts[k];
+                continue;
+            }
+            // A band no contender reaches joins the pot below it.
+            if (pots.empty() || (eligible != 0 && eligible != pots.back().eligible)) {
+                pots.push_back(Pot{});
+                pots.back().eligible = eligible;
+            }
+            pots.back().amount += t.potAmounts[k];
+            for (int32_t s = 0; s < kSeatCount; ++s) pots.back().shares[s] += shares[s];
+        }
+        // Should the bands ever not add up to what was paid, report the payments as one pot.
+        if (fromBands != won) {
+            pots.assign(1, Pot{});
+            uncalled = 0;
+            for (int32_t s = 0; s < kSeatCount; ++s) {
+                pots[0].shares[s] = won[s];
+                pots[0].amount += won[s];
+            }
+        }
+    }
+
+    if (uncalled > 0) {
+        const std::string line =
+            "Uncalled bet (" + Dollars(uncalled) + ") returned to " + seats_[top].name + "\n";
+        text_.insert(runOutAt_ < text_.size() ? runOutAt_ : text_.size(), line);
+    }
+    if (!uncontested) {
+        Line("*** SHOW DOWN ***");
+        // In the order the table reveals them: clockwise from the seat after the button.
+        int32_t s = t.button;
+        for (int32_t n = 0; n < contenders; ++n) {
+            s = t.NextInHand(s);
+            if (!ValidSeat(s)) break;
+            Line(seats_[s].name + ": shows " + CardsText(t.seats[s].holeCards, 2) + " (" +
+                 HandText(result.handValues[s]) + ")");
+        }
+    }
+    int64_t total = 0;
+    for (size_t i = pots.size(); i-- > 0;) {
+        const Pot& pot = pots[i];
+        total += pot.amount;
+        const std::string from = pots.size() == 1 ? "pot"
+                                 : i == 0         ? "main pot"
+                                                  : "side pot-" + std::to_string(i);
+        for (int32_t p = 0; p < kSeatCount; ++p) {
+            const int32_t seat = uncontested ? p : result.order[p];
+            if (!ValidSeat(seat) || (!uncontested && p >= contenders)) continue;
+            if (pot.shares[seat] > 0) {
+                Line(seats_[seat].name + " collected " + Dollars(pot.shares[seat]) + " from " +
+                     from);
+            }
+        }
+    }
+
+    Line("*** SUMMARY ***");
+    std::string totals = "Total pot " + Dollars(total);
+    if (pots.size() > 1) {
+        totals += " Main pot " + Dollars(pots[0].amount) + ".";
+        for (size_t i = 1; i < pots.size(); ++i) {
+            totals += " Side pot-" + std::to_string(i) + " " + Dollars(pots[i].amount) + ".";
+        }
+    }
+    Line(totals + " | Rake $0");
+    if (table.board.count > 0) Line("Board " + CardsText(table.board.cards, table.board.count));
+
+    static constexpr const char* kStreetNames[] = {"Flop", "Turn", "River"};
+    for (int32_t s = 0; s < kSeatCount; ++s) {
+        const SeatNote& note = seats_[s];
+        if (!note.dealt) continue;
+        std::string line = "Seat " + std::to_string(s + 1) + ": " + note.name;
+        if (s == t.button) line += " (button)";
+        if (note.smallBlind) line += " (small blind)";
+        if (note.bigBlind) line += " (big blind)";
+        int64_t collected = won[s] - (s == top ? uncalled : 0);
+        if (t.seats[s].folded) {
+            const int32_t street = note.foldedOn < 0 ? 0 : note.foldedOn;
+            if (street == 0) {
+                line += " folded before Flop";
+                if (!note.putIn) line += " (didn't bet)";
+            } else {
+                line += std::string(" folded on the ") + kStreetNames[street > 3 ? 2 : street - 1];
+            }
+        } else if (uncontested) {
+            line += " collected (" + Dollars(collected) + ")";
+        } else {
+            line += " showed " + CardsText(t.seats[s].holeCards, 2);
+            line +=
+                collected > 0 ? " and won (" + Dollars(collected) + ") with " : " and lost with ";
+            line += HandText(result.handValues[s]);
+        }
+        Line(line);
+    }
+    WriteHand();
+}
+
+void HandHistory::WriteHand() {
+    inHand_ = false;
+    // Two blank lines between hands; a new file starts with the byte order mark the tools look for
+    // to read it as UTF-8.
+    std::string bytes = wroteAny_ ? "\n\n" : "\xEF\xBB\xBF";
+    bytes += text_;
+    text_.clear();
+    std::string error;
+    if (!file_.Append(bytes.data(), bytes.size(), error)) {
+        SwitchOff(error);
+        return;
+    }
+    wroteAny_ = true;
+    ++handsWritten_;
+}
+
+}  // namespace quendal
