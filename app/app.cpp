@@ -1,6 +1,8 @@
 #include "app/app.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <utility>
 
 #include "app/about_box.h"
 #include "app/shell_texts.h"
@@ -10,10 +12,26 @@ namespace quendal::app {
 
 using namespace platform;
 
+namespace {
+
+// The table screen of the running shell, for a program ended by exit() under its feet: Xlib
+// ends the program that way when the X connection is lost, and SDL gives no other word of it.
+TableScreenApi* gTableAtExit = nullptr;
+
+void StoreGameAtExit() {
+    TableScreenApi* table = std::exchange(gTableAtExit, nullptr);
+    if (!table) return;
+    const SaveReport report = table->StoreGame();
+    if (!report.Ok()) std::fprintf(stderr, "%s\n", report.problem.c_str());
+}
+
+}  // namespace
+
 App::App(Platform& platform, ScreenFactory screens, ShellOptions options)
     : platform_(platform), factory_(std::move(screens)), options_(std::move(options)) {}
 
 App::~App() {
+    if (gTableAtExit == table_.get()) gTableAtExit = nullptr;
     // The menu goes first; the table screen stores the game as it goes.
     current_ = nullptr;
     menu_.reset();
@@ -31,6 +49,10 @@ int App::Run() {
 
     if (factory_.table) table_ = factory_.table(platform_);
     if (table_) table_->Init();
+    if (table_) {
+        static const bool registered = std::atexit(StoreGameAtExit) == 0;
+        if (registered) gTableAtExit = table_.get();
+    }
     if (factory_.menu) menu_ = factory_.menu();
     if (!table_ || !menu_) return End(0);
     menu_->Init();
@@ -51,6 +73,7 @@ int App::Run() {
 }
 
 int App::End(int exitCode) {
+    gTableAtExit = nullptr;
     current_ = nullptr;
     menu_.reset();
     if (!table_) return exitCode;

@@ -6,6 +6,7 @@
 
 #include "app/desktop_main.h"
 #include "app/platform_sound.h"
+#include "engine/seam.h"
 #include "resources/resources.h"
 #include "ui/screen_api.h"
 
@@ -64,6 +65,10 @@ int main(int argc, char** argv) {
     app::ScreenFactory screens;
     screens.table = [&](platform::Platform& platform) {
         player = std::make_unique<app::PlatformSoundPlayer>(platform);
+        // The shuffles and the opponents' draws are seeded from the platform's clock: the real
+        // one in a window, the virtual one headless, so that a script replays the same game.
+        SetTickSource([](void* p) { return static_cast<platform::Platform*>(p)->TickCount(); },
+                      &platform);
         std::unique_ptr<TableScreenApi> table =
             MakeTableScreen(player.get(), Match::Storage::Files);
         noTable = table == nullptr;
@@ -71,6 +76,7 @@ int main(int argc, char** argv) {
     };
     screens.menu = MakeMainMenu;
     const int code = app::RunDesktopProgram(argc, argv, screens);
+    SetTickSource(nullptr, nullptr);
     if (noTable) {
         std::fprintf(stderr, "%s: this build has no game table yet; nothing to play\n", argv[0]);
         return 1;

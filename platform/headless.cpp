@@ -1,6 +1,7 @@
 #include "platform/headless.h"
 
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -104,6 +105,9 @@ bool ParseScript(std::string_view text, std::string_view name, std::vector<Scrip
         } else if (verb == "close") {
             c.kind = ScriptCommand::Kind::Close;
             if (words.size() != 1) return fail("'close' takes nothing after it");
+        } else if (verb == "kill") {
+            c.kind = ScriptCommand::Kind::Kill;
+            if (words.size() != 1) return fail("'kill' takes nothing after it");
         } else {
             return fail("unknown command '" + std::string(verb) + "'");
         }
@@ -212,6 +216,9 @@ bool HeadlessBackend::WaitEvent(bool hasDeadline, uint64_t deadline, InputEvent&
             case ScriptCommand::Kind::Close:
                 ev.kind = InputEvent::Kind::Close;
                 pending_.push_back(ev);
+                break;
+            case ScriptCommand::Kind::Kill:
+                std::raise(SIGKILL);
                 break;
         }
     }

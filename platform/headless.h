@@ -9,6 +9,8 @@
 //   wait MS                        let MS milliseconds of virtual time pass, timers firing
 //   shot FILE.png                  write what the window shows as a PNG file
 //   close                          ask the window to close
+//   kill                           the process dies at once (SIGKILL), as in a power cut: for
+//                                  tests of what a sudden end leaves behind
 //   # ...                          a comment; blank lines are ignored
 // Each line runs once everything the previous one caused has been handled and painted. At the
 // end of the script the program is asked to end with exit code 0 (2 when a screenshot could not
@@ -26,7 +28,7 @@
 namespace quendal::platform {
 
 struct ScriptCommand {
-    enum class Kind : uint8_t { Down, Up, Tap, Key, Wait, Shot, Close };
+    enum class Kind : uint8_t { Down, Up, Tap, Key, Wait, Shot, Close, Kill };
     Kind kind = Kind::Tap;
     int x = 0;
     int y = 0;

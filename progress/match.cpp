@@ -400,6 +400,30 @@ SaveReport Match::SaveAll() {
     return report;
 }
 
+bool Match::Autosave() {
+    if (storage_ != Storage::Files) return true;
+    const std::filesystem::path game = SaveFilePath();
+    std::string why = "no home folder was found to keep it in";
+    if (!game.empty() && SaveGame(*this, game, &why)) {
+        autosaveProblem_.clear();
+        return true;
+    }
+    if (why != autosaveProblem_) {
+        std::fprintf(stderr, "The game could not be saved in '%s': %s.\n", game.string().c_str(),
+                     why.c_str());
+        autosaveProblem_ = why;
+    }
+    return false;
+}
+
+uint32_t Match::Step() {
+    const int32_t before = flow.state;
+    const uint32_t flags = flow.Step();
+    const int32_t after = flow.state;
+    if (after != before && (after == FlowState::AwaitDeal || after == FlowState::Idle)) Autosave();
+    return flags;
+}
+
 // ---------------------------------------------------------------------------------------------
 // What the hand flow asks of the match
 

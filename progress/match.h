@@ -82,8 +82,9 @@ class Match : public HandFlowHost {
     // The human's place in the match last booked by MatchEnd (1 to 6), 0 before any.
     int32_t LastPlace() const { return lastPlace_; }
 
-    // One tick of the step timer.
-    uint32_t Step() { return flow.Step(); }
+    // One tick of the step timer. A tick that ends a hand or the match stores the game
+    // (Autosave), so a program killed later continues from there.
+    uint32_t Step();
 
     // ---- The human's actions (seat 0), as the table screen's buttons apply them ----
     // Each one answers the redraw flags to apply (ButtonsOff and RestartTimer included), or 0
@@ -143,6 +144,10 @@ class Match : public HandFlowHost {
     // failure; the destructor then stores nothing more (without a call it stores both and
     // writes a failure to standard error). NoFiles: stores nothing and reports success.
     SaveReport SaveAll();
+    // Writes "Quendal.sav" now, as SaveAll does (NoFiles: nothing). Called between hands, at the
+    // match's end and as the panels after it close; a failure is written to standard error
+    // (once until a save succeeds again) and the game goes on: the save at the end reports it.
+    bool Autosave();
 
     // ---- HandFlowHost ----
     bool DecideForOpponent(Table& table, Action& action) override;
@@ -161,6 +166,7 @@ class Match : public HandFlowHost {
     Storage storage_;
     std::string settingsUnreadable_;  // why the settings file could not be read at the start
     bool savedAll_ = false;
+    std::string autosaveProblem_;  // the last autosave's failure, said once
     int32_t lastPlace_ = 0;
     std::string storedHandHistory_;  // the settings store's "handHistory"
     std::unique_ptr<HandHistory> history_;

@@ -162,10 +162,11 @@ void TableScreen::Resume(Window& window) {
     ResetCaptions();
     const uint32_t shown = Redraw::RepaintAll | Redraw::RestartTimer | Redraw::SeatsAndBlinds |
                            Redraw::Pot | Redraw::AllLabels | Redraw::AllCards | Redraw::AllChips;
-    // Between hands Deal comes back with the timer stopped; in a hand the flow goes on, and
-    // raises the human's turn itself when it comes.
-    ApplyFlags(window, shown | (match_->flow.state == FlowState::AwaitDeal ? Redraw::HumanTurn
-                                                                           : Redraw::ButtonsOff));
+    // Between hands Deal comes back with the timer stopped, and so do the human's choices when
+    // the game was left at the human's turn (the flow raised that turn before and waits on it);
+    // otherwise the flow goes on and raises the human's turn itself when it comes.
+    const bool waitsOnHuman = match_->flow.state == FlowState::AwaitDeal || match_->HumanToAct();
+    ApplyFlags(window, shown | (waitsOnHuman ? Redraw::HumanTurn : Redraw::ButtonsOff));
 }
 
 void TableScreen::ResetSeatViews() {
@@ -447,8 +448,14 @@ ScreenCode TableScreen::HandleMessage(Window& window, uint32_t message, WParam w
                 if (flags) ApplyFlags(window, flags);
             }
         }
+        // Every panel but the picker and the statistics looked at during a hand belongs to the
+        // end of a match: the game is stored as each one closes, once its answer is acted on.
+        const bool endOfMatchPanel = code != AmountPicker::kCancel && code != AmountPicker::kOk &&
+                                     !(code == GameStatsPanel::kClose && statsEndOfMatch_ == 0);
         child_.reset();
-        return PanelResult(code, window);
+        const ScreenCode result = PanelResult(code, window);
+        if (endOfMatchPanel) match_->Autosave();
+        return result;
     }
 
     switch (message) {
