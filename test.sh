@@ -1,17 +1,61 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything into build/, runs every test, then runs the
-# core tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, checks the formatting, then:
+#   build/          every test, warnings as errors (RelWithDebInfo, no benchmarks)
+#   build-release/  the plain Release build a packager makes (warnings shown, not fatal), with
+#                   the benchmarks; the tests run there too, optimised as the program ships
+#   build-asan/     every test again under AddressSanitizer and UndefinedBehaviorSanitizer,
+#                   built with clang (so both compilers see the code), warnings as errors
 set -euo pipefail
 cd "$(dirname "$0")"
-./scripts/deps.sh
 jobs=$(nproc 2>/dev/null || echo 2)
+times=()
+stage_start=$SECONDS
+stage_name=
+stage() {
+  [ -n "$stage_name" ] && times+=("$(printf '%-34s %4d s' "$stage_name" $((SECONDS - stage_start)))")
+  stage_name=$1
+  stage_start=$SECONDS
+  [ -n "$stage_name" ] && echo "== $stage_name"
+  return 0
+}
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+stage "install what is missing"
+./scripts/deps.sh
+
+stage "format (clang-format)"
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+else
+  find engine ai progress platform resources gfx ui app tools tests bench \
+    \( -name '*.cpp' -o -name '*.h' \) -print0 2>/dev/null | xargs -0 clang-format --dry-run --Werror
+fi
+
+stage "build (warnings as errors)"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENDAL_WERROR=ON \
+  -DQUENDAL_BENCHMARKS=OFF >/dev/null
 cmake --build build -j"$jobs"
+stage "tests"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DQUENDAL_SANITIZE=ON -DQUENDAL_CORE_ONLY=ON >/dev/null
+stage "Release build with benchmarks"
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-release -j"$jobs"
+stage "tests (Release)"
+ctest --test-dir build-release --output-on-failure -j"$jobs"
+
+stage "sanitizer build (clang)"
+# A folder set up by another compiler starts afresh (CMake cannot switch compilers in place).
+if [ -f build-asan/CMakeCache.txt ] &&
+  ! grep -q '^CMAKE_CXX_COMPILER:.*clang++$' build-asan/CMakeCache.txt; then
+  rm -rf build-asan
+fi
+CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DQUENDAL_SANITIZE=ON \
+  -DQUENDAL_CORE_ONLY=OFF -DQUENDAL_WERROR=ON >/dev/null
 cmake --build build-asan -j"$jobs"
+stage "tests (sanitizers)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+stage ""
+printf '%s\n' "${times[@]}"
 echo "All tests passed."

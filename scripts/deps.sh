@@ -1,12 +1,23 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, only those that are missing.
+# Installs the Debian packages the build and the tests need, only those that are missing, and
+# upgrades nothing else that it does not have to. Says in one line what it installs; the package
+# manager's own output goes to build-logs/deps.log (its tail is shown when it fails).
 set -euo pipefail
+cd "$(dirname "$0")/.."
 packages=(
+  # the build
   g++ make cmake pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   librsvg2-dev libcairo2-dev libpng-dev
-  xvfb xdotool x11-apps
+  # the tests and the benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # the sanitizer stage is built with clang, which needs its sanitizer run-time libraries
+  clang libclang-rt-dev
+  # the format check
+  clang-format
+  # the desktop program under Xvfb: xwd and xlogo are in x11-apps; SDL's message box draws
+  # with the X server's core fonts
+  xvfb xdotool x11-apps xfonts-base
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -15,13 +26,28 @@ for p in "${packages[@]}"; do
   fi
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
-echo "Installing: ${missing[*]}"
+
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
   if command -v sudo >/dev/null 2>&1; then sudo_cmd=(sudo); else
-    echo "error: missing packages (${missing[*]}) and no root rights to install them" >&2; exit 1
+    echo "error: missing packages (${missing[*]}) and no root rights to install them" >&2
+    exit 1
   fi
 fi
+mkdir -p build-logs
+log=build-logs/deps.log
+echo "Installing ${missing[*]} (the package manager's output: $log)"
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+apt_install() {
+  "${sudo_cmd[@]}" apt-get install -y --no-install-recommends --no-upgrade "${missing[@]}"
+}
+{
+  echo "== $(date '+%F %T') installing: ${missing[*]}"
+  # The package lists the machine has are tried first: refreshing them is only worth its time
+  # (and the newer versions it may pull in) when they are missing or out of date.
+  apt_install || { "${sudo_cmd[@]}" apt-get update && apt_install; }
+} >>"$log" 2>&1 || {
+  echo "error: the packages could not be installed; the end of $log:" >&2
+  tail -n 25 "$log" >&2
+  exit 1
+}
