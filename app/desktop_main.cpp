@@ -36,7 +36,10 @@ int RunDesktopProgram(int argc, char** argv, const ScreenFactory& screens) {
             return 0;
         }
         // The value of an option is never taken for an option itself.
-        if (arg == "--scale" || arg == "--data-dir" || arg == "--script" || arg == "--screen") ++i;
+        if (arg == "--scale" || arg == "--data-dir" || arg == "--script" || arg == "--screen" ||
+            arg == "--hand-history") {
+            ++i;
+        }
     }
     platform::PlatformOptions options;
     std::vector<std::string> rest;
