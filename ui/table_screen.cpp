@@ -436,7 +436,7 @@ ScreenCode TableScreen::HandleMessage(Window& window, uint32_t message, WParam w
     result = 0;
     if (child_) {
         if (message == platform::WM_PAINT) {
-            Paint(window);
+            PaintWindow(window);
             return kHandled;
         }
         const ScreenCode code = child_->HandleMessage(window, message, wParam, lParam, result);
@@ -460,7 +460,7 @@ ScreenCode TableScreen::HandleMessage(Window& window, uint32_t message, WParam w
 
     switch (message) {
         case platform::WM_PAINT:
-            Paint(window);
+            PaintWindow(window);
             return kHandled;
         case platform::WM_KEYUP:
             if (!(lParam & platform::kKeyPreviousStateBit)) return kNotHandled;
@@ -572,7 +572,7 @@ void TableScreen::OnStepTick(Window& window) {
     ApplyFlags(window, flags);
 }
 
-void TableScreen::Paint(Window& window) {
+void TableScreen::PaintWindow(Window& window) {
     DrawContext dc = window.BeginPaint();
     if (seatViews_) {
         PaintView(dc, recaptureCaptions_);

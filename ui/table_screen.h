@@ -122,7 +122,7 @@ class TableScreen : public TableScreenApi {
     void OnStepTick(platform::Window& window);
     ScreenCode OnKey(platform::Window& window, int key);
     ScreenCode Activate(platform::Window& window, int32_t id);
-    void Paint(platform::Window& window);
+    void PaintWindow(platform::Window& window);
 
     // Panels.
     void OpenBetPicker(platform::Window& window);
