@@ -1,0 +1,504 @@
+// The monkey: the whole program (the shell with the real table screen and main menu) on a
+// headless backend, fed a long seeded stream of random pen taps, drags, keys and waits in
+// virtual time, with the game's invariants checked after every event. The same seed gives the
+// same run, so a failure is replayed by its seed and event number. The saved game and settings
+// go to a folder of the caller's, never the player's.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "engine/seam.h"
+#include "platform/backend.h"
+#include "platform/platform.h"
+#include "progress/match.h"
+#include "progress/paths.h"
+#include "progress/save_game.h"
+#include "resources/resources.h"
+#include "ui/main_menu.h"
+#include "ui/screen_api.h"
+#include "ui/table_screen.h"
+
+namespace quendal::monkey {
+
+// A backend whose input is made on demand: whenever the program has handled everything and has
+// nothing left to do before the next event, `idle` is asked for more (false: the input ends).
+class MonkeyBackend : public platform::Backend {
+  public:
+    explicit MonkeyBackend(uint64_t start) : now(start) {}
+
+    std::function<bool()> idle;
+    std::deque<platform::InputEvent> queue;
+    uint64_t now;
+    uint64_t waitUntil = 0;
+    bool windowOpen = false;
+
+    uint64_t Now() override { return now; }
+    platform::Size ScreenSize() override { return {240, 320}; }
+    bool OpenWindow(platform::Size, std::wstring_view) override { return windowOpen = true; }
+    void CloseWindow() override { windowOpen = false; }
+    void Present(const platform::Image&) override {}
+    void BringToFront() override {}
+    bool PollEvent(platform::InputEvent& out) override {
+        if (queue.empty()) return false;
+        out = queue.front();
+        queue.pop_front();
+        return true;
+    }
+    bool WaitEvent(bool hasDeadline, uint64_t deadline, platform::InputEvent& out) override {
+        for (;;) {
+            if (PollEvent(out)) return true;
+            if (waitUntil > now) {
+                if (hasDeadline && deadline <= waitUntil) {
+                    if (deadline > now) now = deadline;
+                    return false;  // the timer fires first
+                }
+                now = waitUntil;
+                continue;
+            }
+            if (!idle || !idle()) {
+                out = platform::InputEvent{};
+                out.kind = platform::InputEvent::Kind::EndOfInput;
+                return true;
+            }
+        }
+    }
+    void PlayWave(int, const platform::WaveInfo& wave, bool wait) override {
+        if (wait) now += wave.durationMs;
+    }
+    void StopSound() override {}
+    void OpenDocument(const std::string&) override {}
+    void ShowMessageBox(std::wstring_view, std::wstring_view, platform::MessageBoxIcon) override {}
+};
+
+struct MonkeyOptions {
+    uint32_t seed = 1;
+    uint64_t events = 10000;
+    // A save, load and play-on check every this many events (0: never).
+    uint64_t roundTripEvery = 2500;
+    // Ticks both matches play on after a round trip.
+    int playOnTicks = 300;
+    // Events a panel may stay open before the monkey starts answering it with Enter, and the
+    // answering events after which it must be gone.
+    int panelPatience = 400;
+    int panelAnswerLimit = 40;
+};
+
+struct MonkeyFigures {
+    uint64_t events = 0;
+    uint64_t roundTrips = 0;
+    uint64_t restarts = 0;  // times the program ended (Exit, Escape, Alt+F4) and was started again
+    uint64_t hands = 0;     // highest hand number seen, summed over matches
+    uint64_t matches = 0;
+    uint64_t virtualMs = 0;
+};
+
+class Monkey {
+  public:
+    Monkey(MonkeyOptions options, std::filesystem::path dataDir)
+        : options_(options),
+          dataDir_(std::move(dataDir)),
+          rng_(0x9E3779B97F4A7C15ull ^ options.seed) {}
+
+    // Runs the whole stream; false on the first broken invariant (see Failure()).
+    bool Run() {
+        RegisterQuendalResources();
+        std::filesystem::create_directories(dataDir_);
+        SetDataDirOverride(dataDir_);
+        SetTickSource(&Monkey::Tick, this);
+        while (failure_.empty() && figures_.events < options_.events) {
+            auto owned = std::make_unique<MonkeyBackend>(now_);
+            backend_ = owned.get();
+            backend_->idle = [this] { return Idle(); };
+            platform::Platform platform(std::move(owned));
+            app::ScreenFactory screens;
+            screens.table = [](platform::Platform&) {
+                return MakeTableScreen(nullptr, Match::Storage::Files);
+            };
+            screens.menu = MakeMainMenu;
+            app::App app(platform, screens, {});
+            app_ = &app;
+            app.Run();
+            app_ = nullptr;
+            now_ = backend_->now;
+            backend_ = nullptr;
+            if (failure_.empty() && figures_.events < options_.events) ++figures_.restarts;
+        }
+        figures_.virtualMs = now_;
+        SetTickSource(nullptr, nullptr);
+        SetDataDirOverride({});
+        return failure_.empty();
+    }
+
+    const std::string& Failure() const { return failure_; }
+    const MonkeyFigures& Figures() const { return figures_; }
+
+  private:
+    static uint32_t Tick(void* self) {
+        auto* m = static_cast<Monkey*>(self);
+        if (m->frozenTick_) return m->frozenTick_;
+        return m->options_.seed * 2654435761u + uint32_t(m->backend_ ? m->backend_->now : m->now_);
+    }
+
+    uint64_t Next() {  // splitmix64
+        uint64_t z = (rng_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    int Below(int n) { return int(Next() % uint64_t(n)); }
+
+    TableScreen* Table() const {
+        return app_ ? dynamic_cast<TableScreen*>(app_->Table()) : nullptr;
+    }
+    MainMenuScreen* Menu() const {
+        return app_ ? dynamic_cast<MainMenuScreen*>(app_->Menu()) : nullptr;
+    }
+    Screen* OpenChild() const {
+        if (!app_ || !app_->CurrentScreen()) return nullptr;
+        if (app_->CurrentScreen() == app_->Table()) return Table() ? Table()->Child() : nullptr;
+        return Menu() ? Menu()->Child() : nullptr;
+    }
+
+    void Fail(const std::string& what) {
+        if (!failure_.empty()) return;
+        failure_ = "monkey: seed " + std::to_string(options_.seed) + ", event " +
+                   std::to_string(figures_.events) + ": " + what +
+                   " (replay: quendal-monkey --seed " + std::to_string(options_.seed) +
+                   " --events " + std::to_string(figures_.events) + ")";
+    }
+
+    // Between events: check, then make the next event.
+    bool Idle() {
+        Check();
+        if (!failure_.empty()) return false;
+        if (options_.roundTripEvery && figures_.events > 0 &&
+            figures_.events % options_.roundTripEvery == 0 && lastRoundTrip_ != figures_.events) {
+            lastRoundTrip_ = figures_.events;
+            RoundTrip();
+            if (!failure_.empty()) return false;
+        }
+        if (figures_.events >= options_.events) return false;
+        ++figures_.events;
+        MakeEvent();
+        return true;
+    }
+
+    // ---- Invariants ----
+    void Check() {
+        TableScreen* table = Table();
+        if (!table) return;
+        Match& m = table->GetMatch();
+        const ::quendal::Table& t = m.table;
+        if (m.active) {
+            int64_t stacks = 0;
+            int notFolded = 0;
+            for (const Seat& s : t.seats) {
+                stacks += s.chips;
+                if (!s.folded) ++notFolded;
+            }
+            const int64_t total = int64_t{kSeatCount} * t.startingChips;
+            // An uncontested pot is paid to the winner before the next deal empties the pot.
+            if (stacks + t.potTotal != total && !(notFolded == 1 && stacks == total)) {
+                Fail("chips not conserved: stacks " + std::to_string(stacks) + " + pot " +
+                     std::to_string(t.potTotal) + " != " + std::to_string(total));
+                return;
+            }
+            if (const char* problem = WholeGameProblem(m)) {
+                Fail(std::string("the game would not load: ") + problem);
+                return;
+            }
+            if (t.handNumber > handsThisMatch_) {
+                figures_.hands += uint64_t(t.handNumber - handsThisMatch_);
+                handsThisMatch_ = t.handNumber;
+            }
+        }
+        if (m.active && !wasActive_) ++figures_.matches;
+        if (!m.active || t.handNumber < handsThisMatch_)
+            handsThisMatch_ = m.active ? t.handNumber : 0;
+        wasActive_ = m.active != 0;
+        if (t.handNumber > 0) CheckCards(t);
+        if (!failure_.empty()) return;
+        CheckPanels();
+        if (!failure_.empty()) return;
+        if (app_->CurrentScreen() == table && !table->Child()) CheckButtons(*table);
+    }
+
+    void CheckCards(const ::quendal::Table& t) {
+        bool seen[kDeckSize] = {};
+        const auto see = [&](const Card& c, const char* where) {
+            if (c.suit < 0 || c.suit > 3 || c.rank < 0 || c.rank > 12) {
+                Fail(std::string("a card out of range in ") + where);
+                return;
+            }
+            const int index = c.rank * 4 + c.suit;
+            if (seen[index])
+                Fail(std::string("a card twice (rank ") + std::to_string(c.rank) + ", suit " +
+                     std::to_string(c.suit) + ", again in " + where + ")");
+            seen[index] = true;
+        };
+        for (const Seat& s : t.seats) {
+            if (s.out) continue;
+            see(s.holeCards[0], "the hole cards");
+            see(s.holeCards[1], "the hole cards");
+        }
+        for (int i = 0; i < t.board.count; ++i) see(t.board.cards[i], "the board");
+        for (int i = 0; i < t.deck.count; ++i) see(t.deck.cards[i], "the deck");
+    }
+
+    void CheckPanels() {
+        Screen* child = OpenChild();
+        if (child != child_) {
+            child_ = child;
+            childEvents_ = 0;
+            answering_ = 0;
+            return;
+        }
+        if (!child) return;
+        ++childEvents_;
+        if (answering_ > options_.panelAnswerLimit) {
+            Fail("a panel stayed open through " + std::to_string(options_.panelAnswerLimit) +
+                 " answers (open " + std::to_string(childEvents_) + " events)");
+        }
+    }
+
+    static bool Enabled(SpriteButton* b) {
+        if (!b) return false;
+        const ButtonState s = b->State();
+        return s != ButtonState::Disabled && s != ButtonState::Hidden;
+    }
+
+    void CheckButtons(TableScreen& table) {
+        Match& m = table.GetMatch();
+        const ::quendal::Table& t = m.table;
+        ButtonGroup& row = table.ActionButtons();
+        if (row.Count() == 0) return;
+        const bool call = Enabled(row.Find(TableScreen::kCall));
+        const bool raise = Enabled(row.Find(TableScreen::kRaise));
+        const bool allIn = Enabled(row.Find(TableScreen::kAllIn));
+        const bool deal = Enabled(row.Find(TableScreen::kDeal));
+        // The flow raises the human's turn on the step after it moved to seat 0; from then
+        // the step timer stands still until the human acts.
+        const bool turnRaised = m.HumanToAct() && table.StepPeriod() == 0;
+        if (turnRaised) {
+            const bool callLegal = t.CanCheck() || t.CanCall();
+            const bool raiseLegal = callLegal && t.CanRaise();
+            if (!deal || call != callLegal || raise != raiseLegal || allIn != t.CanGoAllIn()) {
+                Fail(std::string("the human's buttons are not the legal actions: offered fold ") +
+                     (deal ? "1" : "0") + " call " + (call ? "1" : "0") + " raise " +
+                     (raise ? "1" : "0") + " all-in " + (allIn ? "1" : "0") + "; legal call " +
+                     (callLegal ? "1" : "0") + " raise " + (raiseLegal ? "1" : "0") + " all-in " +
+                     (t.CanGoAllIn() ? "1" : "0"));
+            }
+        } else if (call || raise || allIn) {
+            Fail("an action button is offered while the human is not to act (flow state " +
+                 std::to_string(m.flow.state) + ")");
+        } else if (m.active && table.StepPeriod() == 0 && !deal) {
+            Fail("the table stands still with nothing offered (flow state " +
+                 std::to_string(m.flow.state) + ")");
+        }
+    }
+
+    // ---- Save, load, play on ----
+    std::string SaveBytes(const Match& match, const char* name) {
+        const std::filesystem::path path = dataDir_ / name;
+        std::string problem;
+        if (!SaveGame(match, path, &problem)) {
+            Fail("the game could not be saved: " + problem);
+            return {};
+        }
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    bool Load(Match& match, const char* name) {
+        std::string problem;
+        if (!LoadGame(match, dataDir_ / name, &problem)) {
+            Fail("the saved game did not load: " + problem);
+            return false;
+        }
+        return true;
+    }
+
+    uint32_t PlayTick(Match& m, uint64_t choice) {
+        if (m.HumanToAct()) {
+            switch (choice % 8) {
+                case 0:
+                    return m.HumanFold();
+                case 1:
+                    return m.HumanAllIn();
+                case 2:
+                case 3:
+                    if (m.table.CanRaise()) {
+                        const int32_t lo = m.table.MinimumRaise();
+                        const int32_t hi = m.table.seats[0].chips;
+                        if (hi >= lo)
+                            return m.HumanBetOrRaise(
+                                lo + int32_t((choice >> 8) % uint64_t(hi - lo + 1)));
+                    }
+                    return m.HumanCheckOrCall();
+                default:
+                    return m.HumanCheckOrCall();
+            }
+        }
+        if (m.flow.state == FlowState::AwaitDeal && m.active) return m.PressDeal() | m.Step();
+        return m.Step();
+    }
+
+    void RoundTrip() {
+        TableScreen* table = Table();
+        if (!table) return;
+        ++figures_.roundTrips;
+        Match& live = table->GetMatch();
+        const std::string saved = SaveBytes(live, "monkey-a.sav");
+        if (!failure_.empty()) return;
+        Match copy(nullptr, Match::Storage::NoFiles);
+        if (!Load(copy, "monkey-a.sav")) return;
+        if (SaveBytes(copy, "monkey-b.sav") != saved) {
+            Fail("the loaded game saves to other bytes");
+            return;
+        }
+        // Both play on from the same state with the same chances and the same choices.
+        frozenTick_ = uint32_t(Next()) | 1u;
+        for (int i = 0; i < options_.playOnTicks && failure_.empty(); ++i) {
+            const uint64_t choice = Next();
+            const int32_t state = live.flow.state;
+            // The opponents draw from the generator between shuffles: each match plays its
+            // tick from the same generator state.
+            uint64_t before = 0, afterLive = 0, afterCopy = 0;
+            TakeRandomState(before);
+            PutRandomState(before);
+            const uint32_t a = PlayTick(live, choice);
+            TakeRandomState(afterLive);
+            PutRandomState(before);
+            const uint32_t b = PlayTick(copy, choice);
+            TakeRandomState(afterCopy);
+            PutRandomState(afterCopy);
+            if (a != b || afterLive != afterCopy) {
+                Fail("the loaded game played on differently at tick " + std::to_string(i) +
+                     " from flow state " + std::to_string(state) + " (flags " + std::to_string(a) +
+                     " vs " + std::to_string(b) + ")");
+            } else if ((i % 50 == 49 || i + 1 == options_.playOnTicks) &&
+                       SaveBytes(live, "monkey-a2.sav") != SaveBytes(copy, "monkey-b2.sav")) {
+                Fail("the loaded game played on to another state by tick " + std::to_string(i) +
+                     " from flow state " + std::to_string(state));
+            }
+        }
+        frozenTick_ = 0;
+        if (!failure_.empty()) return;
+        // The live game goes back to where it was, for the screen that shows it.
+        {
+            std::ofstream out(dataDir_ / "monkey-a.sav", std::ios::binary | std::ios::trunc);
+            out.write(saved.data(), std::streamsize(saved.size()));
+        }
+        if (!Load(live, "monkey-a.sav")) return;
+        if (SaveBytes(live, "monkey-a2.sav") != saved) Fail("the live game was not restored");
+    }
+
+    // ---- Events ----
+    void PenAt(platform::InputEvent::Kind kind, int x, int y) {
+        platform::InputEvent e;
+        e.kind = kind;
+        e.x = x;
+        e.y = y;
+        backend_->queue.push_back(e);
+    }
+    void KeyEvent(int key, bool up) {
+        platform::InputEvent e;
+        e.kind = platform::InputEvent::Kind::KeyDown;
+        e.key = key;
+        if (key == platform::VK_RETURN) e.character = U'\r';
+        backend_->queue.push_back(e);
+        if (up) {
+            e.kind = platform::InputEvent::Kind::KeyUp;
+            e.character = 0;
+            backend_->queue.push_back(e);
+        }
+    }
+
+    // A point on one of the table's buttons when it shows them, else anywhere (the panels'
+    // buttons sit low, so the lower half is favoured).
+    void RandomSpot(int& x, int& y) {
+        TableScreen* table = Table();
+        if (table && app_->CurrentScreen() == table && !table->Child() && Below(3) != 0) {
+            ButtonGroup& row = Below(12) != 0 ? table->ActionButtons() : table->MenuButtons();
+            if (row.Count() > 0) {
+                const platform::Rect r = row.At(Below(row.Count()))->GetRect();
+                if (r.right > r.left && r.bottom > r.top) {
+                    x = r.left + Below(r.right - r.left);
+                    y = r.top + Below(r.bottom - r.top);
+                    return;
+                }
+            }
+        }
+        x = Below(240);
+        y = Below(2) ? 160 + Below(160) : Below(320);
+    }
+
+    void MakeEvent() {
+        if (child_ && childEvents_ > options_.panelPatience) {
+            ++answering_;
+            KeyEvent(platform::VK_RETURN, true);
+            return;
+        }
+        // At the bare menu most events take Enter (Continue or New Game), so the stream
+        // spends its time at the table and its panels rather than leaving through Exit.
+        if (app_->CurrentScreen() == app_->Menu() && !child_ && Below(10) < 8) {
+            KeyEvent(platform::VK_RETURN, true);
+            return;
+        }
+        const int r = Below(100);
+        int x = 0, y = 0;
+        if (r < 35) {
+            RandomSpot(x, y);
+            PenAt(platform::InputEvent::Kind::PenDown, x, y);
+            PenAt(platform::InputEvent::Kind::PenUp, x, y);
+        } else if (r < 43) {
+            RandomSpot(x, y);
+            PenAt(platform::InputEvent::Kind::PenDown, x, y);
+            RandomSpot(x, y);
+            PenAt(platform::InputEvent::Kind::PenUp, x, y);
+        } else if (r < 70) {
+            static constexpr int kKeys[] = {37, 38, 39, 40, 13, 13, 13, 193, 194, 195, 196};
+            // Escape is rare: at the menu it ends the program (then started again).
+            const int pick = Below(40);
+            const int key = pick == 0  ? platform::VK_ESCAPE
+                            : pick < 7 ? Below(256)
+                                       : kKeys[Below(int(std::size(kKeys)))];
+            KeyEvent(key, Below(10) != 0);
+        } else {
+            const int kind = Below(10);
+            const uint64_t ms = kind < 6   ? uint64_t(Below(300))
+                                : kind < 9 ? uint64_t(Below(1000))
+                                           : uint64_t(Below(4000));
+            backend_->waitUntil = backend_->now + ms;
+        }
+    }
+
+    MonkeyOptions options_;
+    std::filesystem::path dataDir_;
+    uint64_t rng_;
+    std::string failure_;
+    MonkeyFigures figures_;
+    MonkeyBackend* backend_ = nullptr;
+    app::App* app_ = nullptr;
+    uint64_t now_ = 0;
+    uint32_t frozenTick_ = 0;
+    uint64_t lastRoundTrip_ = 0;
+    Screen* child_ = nullptr;
+    int childEvents_ = 0;
+    int answering_ = 0;
+    int32_t handsThisMatch_ = 0;
+    bool wasActive_ = false;
+};
+
+}  // namespace quendal::monkey
