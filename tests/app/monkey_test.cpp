@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/resource_entry.h"
 #include "tests/app/monkey_driver.h"
 
 namespace quendal::monkey {
@@ -36,6 +37,8 @@ TEST(Monkey, SeededStreamsKeepEveryInvariant) {
         total.virtualMs += f.virtualMs;
         std::filesystem::remove_all(dir);
     }
+    // The other shell tests run on no resource table, as the monkey found them.
+    platform::RegisterResources(nullptr, 0);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf(
