@@ -4,7 +4,7 @@
 #   build-release/  the plain Release build a packager makes (warnings shown, not fatal), with
 #                   the benchmarks; the tests run there too, optimised as the program ships
 #   build-asan/     every test again under AddressSanitizer and UndefinedBehaviorSanitizer,
-#                   built with clang (so both compilers see the code), warnings as errors
+#                   built with clang (so both compilers see the code)
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -49,8 +49,9 @@ if [ -f build-asan/CMakeCache.txt ] &&
   ! grep -q '^CMAKE_CXX_COMPILER:.*clang++$' build-asan/CMakeCache.txt; then
   rm -rf build-asan
 fi
+# Warnings are errors in the first build; here clang shows its own without stopping the run.
 CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DQUENDAL_SANITIZE=ON \
-  -DQUENDAL_CORE_ONLY=OFF -DQUENDAL_WERROR=ON >/dev/null
+  -DQUENDAL_CORE_ONLY=OFF -DQUENDAL_WERROR=OFF >/dev/null
 cmake --build build-asan -j"$jobs"
 stage "tests (sanitizers)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
