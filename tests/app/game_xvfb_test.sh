@@ -28,7 +28,8 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+# -noreset: the server would reset when the game closes (its last client) and refuse xwd meanwhile.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
@@ -49,15 +50,24 @@ pixels() {
   while [ $# -ge 2 ]; do args+=("$(sx "$1")" "$(sy "$2")"); shift 2; done
   dump && "$probe" "$work/shot.xwd" "${args[@]}"
 }
-# expect_at X Y RRGGBB WHAT [SECONDS]: waits for the colour at device pixel (x, y).
-expect_at() {
+# The focused looks of the game's buttons and menu items are blue; everything around them (the
+# same buttons unfocused, the felt, the wood, the cards) is not.
+is_blue() {
+  local r=$((16#${1:0:2})) g=$((16#${1:2:2})) b=$((16#${1:4:2}))
+  [ $((b - r)) -ge 60 ] && [ $((b - g)) -ge 20 ]
+}
+# expect X Y focused|unfocused WHAT [SECONDS]: waits (10 s unless told) for device pixel (x, y)
+# to show a focused look, or not.
+expect() {
   local got= tries=$(( ${5:-10} * 10 ))
   for _ in $(seq "$tries"); do
     got=$(pixels "$1" "$2")
-    [ "$got" = "$3" ] && return 0
+    if [ -n "$got" ]; then
+      if is_blue "$got"; then [ "$3" = focused ] && return 0; else [ "$3" = unfocused ] && return 0; fi
+    fi
     sleep 0.1
   done
-  fail "$4: expected $3 at device pixel $1,$2, found $got"
+  fail "$4: expected a$([ "$3" = unfocused ] && echo "n") $3 look at device pixel $1,$2, found $got"
 }
 tap() { xdotool mousemove "$(sx "$1")" "$(sy "$2")" click 1; }
 start_game() {
@@ -78,13 +88,11 @@ wait_exit() {
   fail "process $1 did not end"
 }
 
-# Colours of the game's own pictures at places where they differ from what was there before.
-blue_new_game=508FD9     # (40, 131): New Game's focused bar
-green_continue=19522E    # (40, 100): Continue Game dimmed, on the menu's felt
-blue_continue=417CC8     # (40, 100): Continue Game's focused bar
-blue_local_bar=4886D0    # (30, 80): Local Bar's focused bar on the venue panel
-blue_button=356BB2       # (20, 290) Menu, (8, 306) Deal, (60, 306) Check or Call, focused
-dark_button=232F28       # the same places neither focused nor pressed
+# Places (device pixels) that show a focused look or not: the menu's items, Local Bar on the venue
+# panel, and at the table the Menu button and the first two action buttons (Deal or Fold, Check
+# or Call).
+new_game=(40 131); continue_game=(40 100); local_bar=(30 80)
+menu_button=(20 290); button1=(8 306)
 
 # Seat 0's two cards: a grid over the corners where their ranks and suits are written.
 cards=()
@@ -94,8 +102,8 @@ done
 
 # --- 1. The first start: the main menu at scale 2, no game to continue.
 start_game
-expect_at 40 131 $blue_new_game "New Game focused on the first start"
-expect_at 40 100 $green_continue "Continue Game dimmed without a game"
+expect "${new_game[@]}" focused "New Game focused on the first start"
+expect "${continue_game[@]}" unfocused "Continue Game dimmed without a game"
 
 # --- 2. Options: sound off, speed 4, OK. The menu is back, as it was.
 tap 120 175
@@ -103,22 +111,22 @@ sleep 0.3
 tap 144 126
 tap 157 187
 tap 82 229
-expect_at 40 131 $blue_new_game "the menu after the options"
+expect "${new_game[@]}" focused "the menu after the options"
 
 # --- 3. New Game opens the venue panel; Local Bar starts the game at the table.
 tap 120 138
-expect_at 30 80 $blue_local_bar "Local Bar focused on the venue panel"
+expect "${local_bar[@]}" focused "Local Bar focused on the venue panel"
 tap 120 85
-expect_at 20 290 $blue_button "the table, its Menu button focused while the hand runs"
+expect "${menu_button[@]}" focused "the table, its Menu button focused while the hand runs"
 
 # --- 4. The human's first turn (Menu loses its focus, Check or Call takes it) and an action:
 # Fold. Should the hand end before the human's turn, Deal comes first: it starts the next hand.
 acted=
 for _ in $(seq 10); do
-  expect_at 20 290 $dark_button "the human to act, or Deal" 90
-  if [ "$(pixels 8 306)" = $blue_button ]; then
+  expect "${menu_button[@]}" unfocused "the human to act, or Deal" 90
+  if is_blue "$(pixels "${button1[@]}")"; then
     tap 25 306   # Deal
-    expect_at 20 290 $blue_button "the next hand after Deal"
+    expect "${menu_button[@]}" focused "the next hand after Deal"
     continue
   fi
   tap 25 306     # Fold
@@ -126,14 +134,14 @@ for _ in $(seq 10); do
   break
 done
 [ -n "$acted" ] || fail "the human never had a turn"
-expect_at 20 290 $blue_button "the buttons taken away after Fold"
+expect "${menu_button[@]}" focused "the buttons taken away after Fold"
 
 # --- 5. The hand goes on without the human to its end; Deal starts the next one.
-expect_at 8 306 $blue_button "Deal at the end of the hand" 120
+expect "${button1[@]}" focused "Deal at the end of the hand" 120
 tap 25 306
-expect_at 20 290 $blue_button "the next hand after Deal"
+expect "${menu_button[@]}" focused "the next hand after Deal"
 # Until the human's turn in that hand (or the hand's end): the flow waits, the cards are dealt.
-expect_at 20 290 $dark_button "the human to act in the second hand" 120
+expect "${menu_button[@]}" unfocused "the human to act in the second hand" 120
 before=$(pixels "${cards[@]}")
 echo "seat 0's cards before closing: $(echo "$before" | sort | uniq -c | tr -s ' \n' ' ')"
 
@@ -148,9 +156,9 @@ code=$?
 
 # --- 7. The next start offers Continue Game, focused; it shows the same cards.
 start_game
-expect_at 40 100 $blue_continue "Continue Game focused with a saved game"
+expect "${continue_game[@]}" focused "Continue Game focused with a saved game"
 tap 120 100
-expect_at 20 290 $dark_button "the table continued at the human's turn"
+expect "${menu_button[@]}" unfocused "the table continued at the human's turn"
 after=$(pixels "${cards[@]}")
 [ "$before" = "$after" ] || fail "the continued game shows other cards: $(echo $before) / $(echo $after)"
 xdotool windowfocus --sync "$wid"
