@@ -363,9 +363,10 @@ TEST_F(Fixture, FuzzedSavesThatLoadPlayAThousandTicksWithoutHangingOrLosingChips
     }
     for (const auto& [kind, place] : places) {
         Match m(nullptr, Match::Storage::NoFiles);
-        ASSERT_TRUE(StepUntil(m, kind, 11 + static_cast<uint32_t>(corpus.size()), [&] {
-            return place(m);
-        })) << corpus.size();
+        // Named again: clang 14 cannot capture a structured binding.
+        ASSERT_TRUE(StepUntil(m, kind, 11 + static_cast<uint32_t>(corpus.size()),
+                              [&m, &reached = place] { return reached(m); }))
+            << corpus.size();
         corpus.push_back(SavedBytes(m, file));
     }
 
