@@ -166,7 +166,31 @@ void TableScreen::Resume(Window& window) {
     // the game was left at the human's turn (the flow raised that turn before and waits on it);
     // otherwise the flow goes on and raises the human's turn itself when it comes.
     const bool waitsOnHuman = match_->flow.state == FlowState::AwaitDeal || match_->HumanToAct();
-    ApplyFlags(window, shown | (waitsOnHuman ? Redraw::HumanTurn : Redraw::ButtonsOff));
+    // A human out of chips who was not yet asked whether to watch (the game was left, or the
+    // program stopped, with the question open) is asked now.
+    const bool ask = match_->flow.state == FlowState::AwaitDeal && match_->spectating == 0 &&
+                     match_->table.seats[0].chips <= 0 && !match_->table.MatchOver();
+    ApplyFlags(window, shown | (waitsOnHuman ? Redraw::HumanTurn : Redraw::ButtonsOff) |
+                           (ask ? Redraw::Eliminated : 0));
+}
+
+SaveReport TableScreen::StoreGame() {
+    if (match_->active != 0 && match_->started == 0) {
+        // The human declined to watch and only the statistics were left to close: the match is
+        // over for them, as closing the statistics would have made it.
+        match_->LeaveTable();
+    } else if (match_->active == 0 && match_->StageWon()) {
+        // A tournament stage won with its panels still open: the tournament goes on, and the
+        // next start begins the next stage rather than losing it.
+        match_->StartMatch(kStartNextStage);
+    }
+    // An elimination question left unanswered is asked again when the game is continued.
+    const bool unanswered = dynamic_cast<EliminatedPanel*>(child_.get()) != nullptr;
+    const int32_t spectating = match_->spectating;
+    if (unanswered) match_->spectating = 0;
+    const SaveReport report = match_->SaveAll();
+    match_->spectating = spectating;
+    return report;
 }
 
 void TableScreen::ResetSeatViews() {

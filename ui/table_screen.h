@@ -60,7 +60,8 @@ class TableScreen : public TableScreenApi {
     int GameSpeed() const override { return match_->gameSpeed; }
     void SetOptions(int soundOn, int gameSpeed) override;
     std::unique_ptr<Screen> CreateVenueStatsPanel() override;
-    SaveReport StoreGame() override { return match_->SaveAll(); }
+    // Stores the game as the next start should find it, with the end-of-match panels settled.
+    SaveReport StoreGame() override;
     ScreenCode HandleMessage(platform::Window& window, uint32_t message, platform::WParam wParam,
                              platform::LParam lParam, platform::LResult& result) override;
 

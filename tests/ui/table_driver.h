@@ -39,10 +39,12 @@ struct TableDriver {
     std::function<void(uint32_t message, platform::WParam wParam, int32_t stateBefore)> after;
     uint32_t seed;
 
-    explicit TableDriver(uint32_t seedValue = 1, bool init = true) : seed(seedValue) {
+    explicit TableDriver(uint32_t seedValue = 1, bool init = true,
+                         Match::Storage storage = Match::Storage::NoFiles)
+        : seed(seedValue) {
         RegisterQuendalResources();
         SetTickSource(&TableDriver::Tick, this);
-        screen = std::make_unique<TableScreen>(&player, Match::Storage::NoFiles);
+        screen = std::make_unique<TableScreen>(&player, storage);
         if (init) screen->Init();
         harness.handler = [this](platform::Window& w, uint32_t m, platform::WParam wp,
                                  platform::LParam lp) -> platform::LResult {
