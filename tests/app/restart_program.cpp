@@ -4,6 +4,7 @@
 // hand. Every run is headless, in virtual time, so a script replays the same game.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -51,7 +52,7 @@ void LoadLeft(const fs::path& dir, Match& m) {
 constexpr char kNewLocalBarGame[] = "key 13\nwait 100\nkey 13\nwait 100\n";
 constexpr char kContinue[] = "key 13\nwait 100\n";
 // The four action keys (F1 to F4 on a keyboard).
-constexpr int kF1 = 193, kF2 = 194, kF3 = 195;
+constexpr int kF1 = 193, kF2 = 194, kF3 = 195, kF4 = 196;
 
 TEST(Restart, EveryMomentOfAHandComesBackOnContinueTheSameAndTheMatchPlaysOnWithEveryChip) {
     testing::TempDir dir;
@@ -62,13 +63,21 @@ TEST(Restart, EveryMomentOfAHandComesBackOnContinueTheSameAndTheMatchPlaysOnWith
     // What each run left, as the loader sees it: the moments covered.
     std::set<std::string> covered;
     int hands = 0;
-    for (int run = 1; run < 400; ++run) {
+    int run = 1;
+    int32_t lastHand = 0;
+    for (; run < 1000; ++run) {
         Match m(nullptr, Match::Storage::NoFiles);
         LoadLeft(dir.path(), m);
         if (HasFatalFailure()) return;
-        if (m.active == 0) break;  // the match is over
+        if (m.active == 0) {
+            // The match is over: one player holds every chip.
+            const int32_t starting = VenueParametersOf(m.gameLevel).startingChips;
+            EXPECT_EQ(ChipsInPlay(m), 6 * starting);
+            break;
+        }
         const int32_t starting = VenueParametersOf(m.gameLevel).startingChips;
         const int32_t state = m.flow.state;
+        lastHand = m.table.handNumber;
         static constexpr const char* kStreets[] = {"pre-flop", "flop", "turn", "river"};
         const int street = m.table.street;
         if (state == FlowState::AwaitDeal) {
@@ -87,7 +96,11 @@ TEST(Restart, EveryMomentOfAHandComesBackOnContinueTheSameAndTheMatchPlaysOnWith
         // Continue, and the table is the one left, to the pixel.
         std::string script = std::string(kContinue) + "shot resumed.png\n";
         std::string after;
-        if (state == FlowState::AwaitDeal) {
+        if (state == FlowState::AwaitDeal && m.table.seats[0].chips == 0 && !m.spectating) {
+            // Out of chips and not yet asked: the question comes back first; watch the rest.
+            after = "wait 100\nkey 13\nkey " + std::to_string(kF1) + "\n";
+            covered.insert("eliminated");
+        } else if (state == FlowState::AwaitDeal) {
             after = "key " + std::to_string(kF1) + "\n";
         } else if (humanToAct && run % 7 == 3) {
             // The bet picker open as the program ends; the table under it is what comes back.
@@ -103,6 +116,14 @@ TEST(Restart, EveryMomentOfAHandComesBackOnContinueTheSameAndTheMatchPlaysOnWith
         // Leave after a varying stretch of the flow: at the human's turn, between hands, or
         // anywhere in the steps between.
         static constexpr int kWaits[] = {20000, 700, 1500, 20000, 300, 2500};
+        if (run > 150 && after.find("close") == std::string::npos) {
+            // Every moment has had its turn: longer stretches of going all in and dealing bring
+            // the match to its end sooner.
+            for (int turn = 0; turn < 4; ++turn) {
+                after += "wait 20000\nkey " + std::to_string(kF4) + "\nwait 20000\nkey " +
+                         std::to_string(kF1) + "\n";
+            }
+        }
         if (after.find("close") == std::string::npos) {
             after += "wait " + std::to_string(kWaits[run % 6]) + "\nshot left.png\nclose\n";
         } else {
@@ -113,6 +134,8 @@ TEST(Restart, EveryMomentOfAHandComesBackOnContinueTheSameAndTheMatchPlaysOnWith
         EXPECT_EQ(Bytes(dir / "resumed.png"), left) << "run " << run << ": state " << state;
         if (::testing::Test::HasFailure()) return;
     }
+    std::printf("the match ended after %d runs of the program, in hand %d\n", run, lastHand);
+    EXPECT_LT(run, 1000) << "the match did not end";
     EXPECT_GE(hands, 3);
     for (const char* moment :
          {"pre-flop", "flop", "turn", "river", "showdown", "picker", "stats"}) {
