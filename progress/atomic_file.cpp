@@ -152,7 +152,9 @@ std::string DescribeFileError(int error, FileCall call, const std::filesystem::p
             return "the folder " + folder + " is on a read-only file system";
         case EACCES:
         case EPERM:
-            if (call == FileCall::Inspect) return "no permission to look into the folder " + folder;
+            if (call == FileCall::Inspect || call == FileCall::OpenFolder) {
+                return "no permission to look into the folder " + folder;
+            }
             return "the folder " + folder + " is read-only (no permission to write in it)";
         case ENOENT:
         case ENOTDIR:
@@ -279,9 +281,14 @@ bool AtomicFileWriter::Commit() {
     }
     if (ok) {
         // Makes the rename itself durable. A file system that cannot sync a folder at all
-        // (EINVAL) is taken at its word; any other failure is one.
-        const int dir = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir >= 0) {
+        // (EINVAL) is taken at its word; any other failure is one, a folder that cannot be
+        // opened included.
+        const int openFault = Injected(FileCall::OpenFolder);
+        const int dir =
+            openFault ? -1 : ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir < 0) {
+            ok = Fail(openFault ? openFault : errno, FileCall::OpenFolder, target);
+        } else {
             const int fault = Injected(FileCall::SyncFolder);
             const int error = fault ? fault : (::fsync(dir) != 0 ? errno : 0);
             ::close(dir);

@@ -29,9 +29,10 @@ enum class FileCall {
     Sync,
     Close,
     Rename,      // putting it in place
+    OpenFolder,  // opening the folder, to sync it
     SyncFolder,  // making the rename itself durable
 };
-inline constexpr int kFileCallCount = 8;
+inline constexpr int kFileCallCount = 9;
 
 // Test seam: asked before each of those calls; a non-zero answer makes the call fail with that
 // error number, without making it. nullptr: no faults.
@@ -56,8 +57,9 @@ class AtomicFileWriter {
     // Buffers the bytes; false once anything has failed (later writes then do nothing).
     bool Write(const void* data, size_t size);
     // Flushes, syncs, renames over the target and syncs the folder. On failure the temporary
-    // file is removed and the target is untouched (or, when only the folder's sync failed, the
-    // new file is in place but may not survive a power cut). Nothing is open afterwards.
+    // file is removed and the target is untouched (or, when only opening or syncing the folder
+    // failed, the new file is in place but may not survive a power cut). Nothing is open
+    // afterwards.
     bool Commit();
     // Drops the temporary file; the target is untouched. Harmless when nothing is open.
     void Discard();

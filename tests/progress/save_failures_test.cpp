@@ -4,13 +4,18 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fcntl.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -53,8 +58,9 @@ struct FailEvery {
 };
 
 const char* CallName(FileCall c) {
-    static const char* const kNames[] = {"inspect", "create", "chmod",  "write",
-                                         "fsync",   "close",  "rename", "fsync folder"};
+    static const char* const kNames[] = {"inspect", "create", "chmod",       "write",       "fsync",
+                                         "close",   "rename", "open folder", "fsync folder"};
+    static_assert(std::size(kNames) == kFileCallCount);
     return kNames[static_cast<int>(c)];
 }
 
@@ -74,6 +80,7 @@ TEST(SaveFailures, AFailureAtEachCallOfTheSaveIsReportedWithItsReason) {
         const char* words;
     } errors[] = {
         {ENOSPC, "the disk is full"}, {EIO, "input/output error"}, {EACCES, "permission"}};
+    int cells = 0;
     for (int c = 0; c < kFileCallCount; ++c) {
         for (const Error& e : errors) {
             const FileCall call = static_cast<FileCall>(c);
@@ -102,7 +109,7 @@ TEST(SaveFailures, AFailureAtEachCallOfTheSaveIsReportedWithItsReason) {
             }
             // The match's end stores nothing more: SaveAll said it all.
             EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-            if (call == FileCall::SyncFolder) {
+            if (call == FileCall::OpenFolder || call == FileCall::SyncFolder) {
                 // The new files are in place, only perhaps not on the disk yet: whole, anyway.
                 Match loaded(nullptr, Match::Storage::NoFiles);
                 EXPECT_TRUE(LoadGame(loaded, data.save()));
@@ -114,8 +121,121 @@ TEST(SaveFailures, AFailureAtEachCallOfTheSaveIsReportedWithItsReason) {
                 EXPECT_EQ(ReadAll(data.settings()), previousSettings);
             }
             EXPECT_EQ(data.dir.Entries().size(), 2u) << "no temporary file is left";
+            ++cells;
         }
     }
+    std::printf("[figures] save faults: %d cells (%d calls x %zu errors), each reported\n", cells,
+                kFileCallCount, std::size(errors));
+}
+
+// Records the calls of a save in order.
+struct CallLog {
+    std::vector<FileCall> calls;
+    static int Hook(FileCall c, void* self) {
+        static_cast<CallLog*>(self)->calls.push_back(c);
+        return 0;
+    }
+};
+
+// Kills the process just before call number `at` (from 0) of the save.
+struct KillAt {
+    size_t at;
+    size_t seen = 0;
+    static int Hook(FileCall, void* self) {
+        auto* k = static_cast<KillAt*>(self);
+        if (k->seen++ == k->at) ::raise(SIGKILL);
+        return 0;
+    }
+};
+
+// The game the killed program was storing: another venue than the one saved before, a few steps
+// into its first hand.
+void PlayTheNewGame(Match& m) {
+    m.StartMatch(2);
+    for (int i = 0; i < 25; ++i) m.Step();
+}
+
+TEST(SaveFailures, AProgramKilledBeforeAnyCallOfTheSaveLeavesAWholeFileAndNothingInTheWay) {
+    DataDir data;
+    std::string previousGame, previousSettings;
+    {
+        Match m;
+        m.StartMatch(1);
+        for (int i = 0; i < 40; ++i) m.Step();
+        ASSERT_TRUE(m.SaveAll().Ok());
+        previousGame = ReadAll(data.save());
+        previousSettings = ReadAll(data.settings());
+    }
+    // The calls of the save, and the files it makes when nothing stops it.
+    CallLog log;
+    std::string newGame, newSettings;
+    {
+        Match m;
+        PlayTheNewGame(m);
+        SetFileFaultHook(&CallLog::Hook, &log);
+        const SaveReport report = m.SaveAll();
+        SetFileFaultHook(nullptr, nullptr);
+        ASSERT_TRUE(report.Ok()) << report.problem;
+        newGame = ReadAll(data.save());
+        newSettings = ReadAll(data.settings());
+    }
+    ASSERT_NE(newGame, previousGame);
+    ASSERT_NE(newSettings, previousSettings);
+    // The settings are stored first, then the game: each has one rename.
+    std::vector<size_t> renames;
+    for (size_t i = 0; i < log.calls.size(); ++i) {
+        if (log.calls[i] == FileCall::Rename) renames.push_back(i);
+    }
+    ASSERT_EQ(renames.size(), 2u);
+    int seen[kFileCallCount] = {};
+    for (const FileCall c : log.calls) ++seen[static_cast<int>(c)];
+    for (int c = 0; c < kFileCallCount; ++c) {
+        EXPECT_GE(seen[c], 2) << CallName(static_cast<FileCall>(c)) << " is made for both files";
+    }
+
+    for (size_t at = 0; at < log.calls.size(); ++at) {
+        SCOPED_TRACE("killed before call " + std::to_string(at) + " (" + CallName(log.calls[at]) +
+                     ")");
+        WriteAll(data.save(), previousGame);
+        WriteAll(data.settings(), previousSettings);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Match m;
+            PlayTheNewGame(m);
+            KillAt kill{at};
+            SetFileFaultHook(&KillAt::Hook, &kill);
+            m.SaveAll();
+            std::_Exit(0);  // not killed: the parent reports it
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+
+        // Each file is the old one until its rename and the new one after: never a part.
+        EXPECT_EQ(ReadAll(data.settings()), at > renames[0] ? newSettings : previousSettings);
+        EXPECT_EQ(ReadAll(data.save()), at > renames[1] ? newGame : previousGame);
+        Match loaded(nullptr, Match::Storage::NoFiles);
+        std::string problem;
+        EXPECT_TRUE(LoadGame(loaded, data.save(), &problem)) << problem;
+        EXPECT_EQ(loaded.gameLevel, at > renames[1] ? 2 : 1);
+
+        // The next program starts on what is there, and its save clears what the killed one
+        // left behind.
+        {
+            Match next;
+            EXPECT_EQ(next.gameLevel, at > renames[1] ? 2 : 1);
+            next.StartMatch(0);
+            const SaveReport report = next.SaveAll();
+            EXPECT_TRUE(report.Ok()) << report.problem;
+        }
+        Match again(nullptr, Match::Storage::NoFiles);
+        EXPECT_TRUE(LoadGame(again, data.save()));
+        EXPECT_EQ(again.gameLevel, 0);
+        EXPECT_EQ(data.dir.Entries().size(), 2u) << "no temporary file is left";
+    }
+    std::printf("[figures] save faults: %zu cells of a kill before each call of a save\n",
+                log.calls.size());
 }
 
 TEST(SaveFailures, TheDestructorStoresWhatSaveAllWasNotAskedForAndSaysSoOnFailure) {
