@@ -307,19 +307,27 @@ void TableScreen::ApplyFlags(Window& window, uint32_t flags) {
     }
     if ((flags & Redraw::GameOver) && makers_.gameOver)
         OpenPanel(makers_.gameOver(*match_), window);
+    const auto buttons = [&]() {
+        if (flags & Redraw::HumanTurn) {
+            ShowHumanChoices(window, context());
+        } else if (flags & Redraw::ButtonsOff) {
+            TakeButtonsAway(context());
+        } else if (flags & Redraw::DealButton) {
+            OfferDeal(context());
+        }
+    };
+    bool buttonsDone = false;
     if (flow.state == FlowState::StageIntro) {
+        // The window is painted here, under the panel: the rows must already show what the keys
+        // act on.
+        buttons();
+        buttonsDone = true;
         window.Update();
         if (!makers_.stage || !OpenPanel(makers_.stage(match_->gameLevel), window)) {
             StartStepTimer(window);
         }
     }
-    if (flags & Redraw::HumanTurn) {
-        ShowHumanChoices(window, context());
-    } else if (flags & Redraw::ButtonsOff) {
-        TakeButtonsAway(context());
-    } else if (flags & Redraw::DealButton) {
-        OfferDeal(context());
-    }
+    if (!buttonsDone) buttons();
     if (taken) window.ReleaseDC(dc);
     if (!(flags & Redraw::RepaintAll)) match_->FlushSound();
 }

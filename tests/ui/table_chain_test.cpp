@@ -316,10 +316,9 @@ void WinStage(CountingTable& s, int32_t stage) {
     EXPECT_EQ(s.hands, kStageHands[size_t(stage - 1)]) << kDrawsChanged;
 }
 
-// Not compared with a repaint: a stage panel opened over a freshly set table (a tournament's
-// first stage, or any stage continued) is opened over an action row drawn before its buttons
-// were taken away, so the row shows the old focus until it is next drawn.
-constexpr bool kRowDrawnBeforeStage = false;
+// A stage panel opened over a freshly set table (a tournament's first stage, or any stage
+// continued) is opened over rows that already show where the keys act.
+constexpr bool kRowDrawnBeforeStage = true;
 
 // The stage panel shows the stage's digit and venue over the first stage's picture.
 void ExpectStagePicture(const StagePanel& panel, int32_t digit, int32_t venue) {
