@@ -142,24 +142,13 @@ int32_t SeatStrength(const Card* hole, const Card* board, int32_t boardCount) {
         const Card five[5] = {hole[0], hole[1], board[0], board[1], board[2]};
         return FiveCardStrength(five);
     }
-    if (boardCount == 4) {
-        const Card six[6] = {hole[0], hole[1], board[0], board[1], board[2], board[3]};
-        int32_t best = 0;
-        for (int32_t left = 0; left < 6; ++left) {
-            Card five[5];
-            for (int32_t k = 0, n = 0; k < 6; ++k) {
-                if (k != left) five[n++] = six[k];
-            }
-            const int32_t score = FiveCardStrength(five);
-            if (score > best) best = score;
-        }
-        return best;
-    }
-    // The highest score over the 21 five-card sets equals the score of the best hand of the
-    // seven cards: the class bands are ordered like the classes, and within the best class the
-    // hand that compares best also has the smallest sum of deciding ranks (the flush cards and
-    // the kickers are the strongest available, the pairs and trips leave no cheaper choice).
-    // The tests compare this with the set-by-set maximum over many random deals.
+    // On the turn and the river the highest score over the five-card sets (6 and 21 of them)
+    // equals the score of the best hand of the six or seven cards: the class bands are ordered
+    // like the classes, and within the best class the hand that compares best also has the
+    // smallest sum of deciding ranks (the flush cards and the kickers are the strongest
+    // available, the pairs and trips leave no cheaper choice). The tests compare this with the
+    // set-by-set maximum over many random deals.
+    if (boardCount == 4) return HandStrength(BestOfSix(board, hole));
     return HandStrength(BestOfSeven(board, hole));
 }
 
@@ -171,10 +160,8 @@ bool ChooseAction(const OpponentProfile& profile, Table& table, Action& action) 
     const int32_t me = table.currentSeat;
     if (me < 0 || me >= kSeatCount) return false;
 
-    int32_t strength[kSeatCount];
-    for (int32_t seat = 0; seat < kSeatCount; ++seat) {
-        strength[seat] = SeatStrength(table.seats[seat].holeCards, table.board);
-    }
+    // The other seats' hands are scored only when the read succeeds, and only those in play.
+    const int32_t myStrength = SeatStrength(table.seats[me].holeCards, table.board);
 
     const bool bluffHit = PersonalityDraw(profile.bluffing);
     const bool insightHit = PersonalityDraw(profile.insight);
@@ -186,7 +173,7 @@ bool ChooseAction(const OpponentProfile& profile, Table& table, Action& action) 
         best = true;
         int32_t seat = table.NextInHand(me);
         for (int32_t steps = 0; seat >= 0 && seat != me && steps < kSeatCount; ++steps) {
-            if (strength[seat] > strength[me]) {
+            if (SeatStrength(table.seats[seat].holeCards, table.board) > myStrength) {
                 beaten = true;
                 best = false;
                 break;
@@ -198,7 +185,7 @@ bool ChooseAction(const OpponentProfile& profile, Table& table, Action& action) 
     const int32_t toCall = table.AmountToCall();
     const bool facingRaise = toCall > table.betUnit;
     const RoundConstants& round = RoundConstantsFor(table.street);
-    int32_t score = strength[me] + round.weight * (profile.looseness - 3);
+    int32_t score = myStrength + round.weight * (profile.looseness - 3);
     if (bluffHit) score += round.bluffBonus;
     if (best) score += round.readBonus;
     if (beaten) score -= round.readBonus;

@@ -374,6 +374,11 @@ HandValue EvaluateFiveFast(const Card* five) {
                      SuitLane(five[4]));
 }
 
+HandValue BestOfSix(const Card* board, const Card* hole) {
+    return FromLanes(SuitLane(board[0]) | SuitLane(board[1]) | SuitLane(board[2]) |
+                     SuitLane(board[3]) | SuitLane(hole[0]) | SuitLane(hole[1]));
+}
+
 HandValue BestOfSeven(const Card* board, const Card* hole) {
     return FromLanes(SuitLane(board[0]) | SuitLane(board[1]) | SuitLane(board[2]) |
                      SuitLane(board[3]) | SuitLane(board[4]) | SuitLane(hole[0]) |

@@ -72,6 +72,9 @@ HandValue EvaluateFiveFast(const Card* five);
 // Positive when a is the better hand, negative when b is, 0 for a tie.
 int32_t CompareHands(const HandValue& a, const HandValue& b);
 
+// Best reading of the turn's four board cards and two hole cards (table-driven, six distinct
+// cards): the best of the six five-card sets.
+HandValue BestOfSix(const Card* board, const Card* hole);
 // Best reading of five board cards and two hole cards (table-driven, seven distinct cards).
 // Gives exactly what BestOfSevenReference gives (unused values are 0 in both).
 HandValue BestOfSeven(const Card* board, const Card* hole);

@@ -424,6 +424,30 @@ TEST(BestOfSeven, FastAgreesWithReferenceOnRandomHands) {
     for (int c = 0; c < 8; ++c) EXPECT_GT(perCategory[c], 0) << c;  // every class was reached
 }
 
+TEST(BestOfSix, IsTheBestOfItsSixFiveCardSets) {
+    std::mt19937 rng(20240612);
+    int64_t mismatches = 0;
+    int64_t perCategory[8] = {};
+    for (int32_t n = 0; n < 200000; ++n) {
+        Card board[5], hole[2];
+        RandomSeven(rng, board, hole);  // the turn uses board[0] to board[3]
+        const Card six[6] = {board[0], board[1], board[2], board[3], hole[0], hole[1]};
+        HandValue best;
+        for (int32_t left = 0; left < 6; ++left) {
+            Card five[5];
+            for (int32_t k = 0, m = 0; k < 6; ++k) {
+                if (k != left) five[m++] = six[k];
+            }
+            const HandValue v = EvaluateFive(five);
+            if (left == 0 || CompareHands(v, best) > 0) best = v;
+        }
+        if (!SameAllFields(BestOfSix(board, hole), best)) ++mismatches;
+        perCategory[best.category & 7]++;
+    }
+    EXPECT_EQ(mismatches, 0);
+    for (int c = 0; c < 8; ++c) EXPECT_GT(perCategory[c], 0) << c;
+}
+
 TEST(BestOfSeven, TargetedHands) {
     struct Case {
         const char* name;
