@@ -8,9 +8,7 @@
 #include <sstream>
 
 namespace rescomp {
-namespace {
 
-// Writes only when the content differs, so unchanged outputs keep their time stamps.
 bool WriteIfChanged(const std::string& path, const std::string& content, std::string* error) {
     {
         std::ifstream in(path, std::ios::binary);
@@ -35,6 +33,8 @@ bool WriteIfChanged(const std::string& path, const std::string& content, std::st
     }
     return true;
 }
+
+namespace {
 
 // One string literal, split into pieces that every compiler accepts; adjacent pieces join.
 void AppendLiteral(std::string& out, const std::vector<unsigned char>& data) {

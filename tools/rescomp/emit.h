@@ -28,6 +28,8 @@ bool WriteSource(const std::string& path, const std::vector<Resource>& resources
 bool WriteManifest(const std::string& path, const std::vector<Resource>& resources,
                    std::string* error);
 bool WritePng(const std::string& path, const Image& img, std::string* error);
+// Any bytes, under the same rule.
+bool WriteIfChanged(const std::string& path, const std::string& content, std::string* error);
 
 struct Labelled {
     int id;

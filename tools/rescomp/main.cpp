@@ -1,10 +1,12 @@
 // rescomp: turns the sources in resources/ into the program's resources by number.
 //
 //   rescomp <resources dir> <output dir>
+//   rescomp --icons <svg> <output dir> <size>...
 //
 // Reads bitmaps.txt and waves.txt, renders and synthesises every resource, and writes
 // resources_data.cpp, manifest.tsv, contact-sheet.png, cards-sheet.png and table-preview.png
-// into the output dir.
+// into the output dir. With --icons it renders one SVG at each size into <size>x<size>.png
+// instead (with alpha), for the desktop's menus.
 // The same sources always give the same bytes.
 #include <algorithm>
 #include <climits>
@@ -41,9 +43,27 @@ std::string WaveText(const Wave& w) {
     return buf;
 }
 
+int MakeIcons(int argc, char** argv) {
+    if (argc < 5) return Fail("usage: rescomp --icons <svg> <output dir> <size>...");
+    const std::string svg = argv[2], outDir = argv[3];
+    for (int i = 4; i < argc; ++i) {
+        char* end = nullptr;
+        const long size = std::strtol(argv[i], &end, 10);
+        if (end == argv[i] || *end != '\0' || size < 1 || size > 1024)
+            return Fail(std::string("not an icon size: '") + argv[i] + "'");
+        std::string png, error;
+        const std::string name = SizeText(int(size), int(size)) + ".png";
+        if (!RenderIconPng(svg, int(size), &png, &error) ||
+            !WriteIfChanged(outDir + "/" + name, png, &error))
+            return Fail(error);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "--icons") return MakeIcons(argc, argv);
     if (argc != 3) return Fail("usage: rescomp <resources dir> <output dir>");
     const std::string srcDir = argv[1], outDir = argv[2];
     // Our own font configuration, so that text renders the same wherever we build.

@@ -126,4 +126,43 @@ Image Flatten(const Image& rendered, const BitmapLine& item) {
     return out;
 }
 
+bool RenderIconPng(const std::string& path, int size, std::string* png, std::string* error) {
+    if (size < 1 || size > 1024) {
+        *error = "an icon size must be 1 to 1024 pixels";
+        return false;
+    }
+    GError* gerr = nullptr;
+    RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &gerr);
+    if (!handle) {
+        *error = path + ": " + (gerr ? gerr->message : "cannot be read");
+        if (gerr) g_error_free(gerr);
+        return false;
+    }
+    cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+    cairo_t* cr = cairo_create(surf);
+    // The document's view box fills the square, so every size is drawn from the vectors.
+    RsvgRectangle viewport{0, 0, double(size), double(size)};
+    const bool ok = rsvg_handle_render_document(handle, cr, &viewport, &gerr);
+    cairo_destroy(cr);
+    g_object_unref(handle);
+    if (!ok) {
+        *error = path + ": " + (gerr ? gerr->message : "cannot be rendered");
+        if (gerr) g_error_free(gerr);
+        cairo_surface_destroy(surf);
+        return false;
+    }
+    png->clear();
+    auto sink = [](void* closure, const unsigned char* d, unsigned int n) {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(d), n);
+        return CAIRO_STATUS_SUCCESS;
+    };
+    const cairo_status_t st = cairo_surface_write_to_png_stream(surf, sink, png);
+    cairo_surface_destroy(surf);
+    if (st != CAIRO_STATUS_SUCCESS) {
+        *error = path + ": cannot encode the icon";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace rescomp

@@ -21,4 +21,8 @@ bool RenderSource(const std::string& resourceDir, const BitmapLine& item,
 // one step in blue. Icons keep their alpha instead.
 Image Flatten(const Image& rendered, const BitmapLine& item);
 
+// The SVG at `path` scaled to `size` x `size` pixels and encoded as a PNG that keeps its alpha:
+// the program's icon at the sizes the desktop's menus and launchers ask for.
+bool RenderIconPng(const std::string& path, int size, std::string* png, std::string* error);
+
 }  // namespace rescomp
