@@ -380,11 +380,15 @@ void Platform::ShowMessageBox(std::wstring_view caption, std::wstring_view text,
     backend_->ShowMessageBox(caption, text, icon);
 }
 
-std::string ProgramDirectory() {
+std::string ProgramPath() {
     char buffer[PATH_MAX + 1];
     const ssize_t n = readlink("/proc/self/exe", buffer, PATH_MAX);
     if (n <= 0) return {};
-    std::string path(buffer, size_t(n));
+    return std::string(buffer, size_t(n));
+}
+
+std::string ProgramDirectory() {
+    const std::string path = ProgramPath();
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos) return {};
     return path.substr(0, slash + 1);

@@ -202,6 +202,8 @@ class Platform {
     int quitCode_ = 0;
 };
 
+// The running executable's full path, symbolic links resolved; "" when it cannot be found.
+std::string ProgramPath();
 // The folder that holds the running executable, ending in '/'; "" when it cannot be found.
 std::string ProgramDirectory();
 

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "platform/platform.h"
@@ -47,12 +48,25 @@ bool OpenWithDesktop(const std::string& path) {
     return LaunchDetached({"xdg-open", path});
 }
 
+std::string FindProgramFile(const std::string& programPath, std::string_view name) {
+    const size_t slash = programPath.rfind('/');
+    if (slash == std::string::npos || slash + 1 == programPath.size()) return {};
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos)
+        return {};
+    const std::filesystem::path folder = slash == 0 ? "/" : programPath.substr(0, slash);
+    const std::string program = programPath.substr(slash + 1);
+    for (const std::filesystem::path& candidate :
+         {folder / name, folder.parent_path() / "share" / program / name}) {
+        struct stat st;
+        if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            return candidate.lexically_normal().string();
+    }
+    return {};
+}
+
 bool OpenProgramFile(Platform& platform, std::string_view name) {
-    const std::string folder = ProgramDirectory();
-    if (folder.empty() || name.empty()) return false;
-    const std::string path = folder + std::string(name);
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    const std::string path = FindProgramFile(ProgramPath(), name);
+    if (path.empty()) return false;
     platform.OpenDocument(path);
     return true;
 }

@@ -1,5 +1,5 @@
 // Desktop shell services that need no window system: starting the desktop's document opener,
-// and opening a file that lies beside the program.
+// and opening a file that comes with the program.
 #pragma once
 
 #include <string>
@@ -18,8 +18,15 @@ bool LaunchDetached(const std::vector<std::string>& argv);
 // Opens a document with the desktop's opener (xdg-open).
 bool OpenWithDesktop(const std::string& path);
 
-// Opens the file `name` in the program's own folder through the platform's document opener,
-// if the file exists; answers whether it was handed over. A missing file does nothing visible.
+// Where the file `name` that comes with the program at `programPath` lies: beside the program
+// (a build folder, or a program unpacked in a folder of its own), else where an install puts
+// it, <prefix>/share/<program's name>/ for a program in <prefix>/bin/. Only a regular file
+// counts, and only a plain name (no folder in it). "" when there is none.
+std::string FindProgramFile(const std::string& programPath, std::string_view name);
+
+// Opens the file `name` that comes with the running program (see FindProgramFile) through the
+// platform's document opener, if the file exists; answers whether it was handed over. A missing
+// file does nothing visible.
 bool OpenProgramFile(Platform& platform, std::string_view name);
 
 }  // namespace quendal::platform

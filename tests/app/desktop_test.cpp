@@ -130,6 +130,40 @@ TEST(ShellServices, AFileBesideTheProgramIsOpenedOnlyWhenItIsThere) {
     fs::remove(page, ec);
 }
 
+TEST(ShellServices, AFileThatComesWithTheProgramIsFoundBesideItOrUnderTheInstallPrefix) {
+    TempDir dir;
+    const fs::path bin = dir.path / "bin";
+    const fs::path share = dir.path / "share" / "quendal";
+    fs::create_directories(bin);
+    fs::create_directories(share / "folder.html");
+    std::ofstream(share / "page.html") << "installed";
+    std::ofstream(share / "both.html") << "installed";
+    std::ofstream(bin / "both.html") << "beside";
+    std::ofstream(dir.path / "share" / "outside.html") << "not ours";
+    const std::string program = (bin / "quendal").string();
+    struct Case {
+        std::string program;
+        std::string name;
+        fs::path found;  // empty: none
+    };
+    const Case cases[] = {
+        {program, "page.html", share / "page.html"},
+        {program, "both.html", bin / "both.html"},  // the build folder's copy comes first
+        {program, "missing.html", {}},
+        {program, "folder.html", {}},  // only a regular file counts
+        {program, "../outside.html", {}},
+        {program, "", {}},
+        {program, "..", {}},
+        {(bin / "other").string(), "page.html", {}},  // another program's share folder
+        {"quendal", "page.html", {}},
+        {"", "page.html", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program + " " + c.name);
+        EXPECT_EQ(FindProgramFile(c.program, c.name), c.found.string());
+    }
+}
+
 TEST(DeviceView, TheLargestWholeFactorThatFits) {
     struct Case {
         Size available;
