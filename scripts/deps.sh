@@ -18,6 +18,9 @@ packages=(
   # the desktop program under Xvfb: xwd and xlogo are in x11-apps; SDL's message box draws
   # with the X server's core fonts
   xvfb xdotool x11-apps xfonts-base
+  # the install and the Debian package: cpack's dependency lookup (dpkg-shlibdeps), the checkers
+  # of the package, the launcher and the metainfo
+  dpkg-dev lintian desktop-file-utils appstream
 )
 missing=()
 for p in "${packages[@]}"; do
