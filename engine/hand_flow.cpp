@@ -100,7 +100,7 @@ uint32_t HandFlow::StepHandStart() {
     uint32_t flags = Redraw::RestartTimer | Redraw::SeatsAndBlinds;
     if (table_.BlindsNoticeDue()) {
         const bool first = host_.TakeFirstBlindsMessage();
-        SetMessage(BlindsNotice(first, table_.bigBlind));
+        BlindsNotice(message, first, table_.bigBlind);
         flags |= Redraw::Message;
     }
     state = FlowState::DealHoleCards;
@@ -142,7 +142,7 @@ uint32_t HandFlow::StepBetting() {
         }
         SeatPanel& panel = panels_[seat];
         panel.SetActionText(smallBlind ? kPanelSmallBlind : kPanelBigBlind);
-        SetMessage(BlindPostedMessage(host_.NameOfSeat(seat), seat == 0, !smallBlind));
+        BlindPostedMessage(message, host_.NameOfSeat(seat), seat == 0, !smallBlind);
         AddClamped(panel.betPile.amount, int64_t{before} - poster.chips);
         if (observer_) observer_->BlindPosted(table_, seat, before - poster.chips, !smallBlind);
         host_.PlaySoundSlot(SoundEvent::Chips, SoundMode::Wait);
@@ -175,11 +175,11 @@ uint32_t HandFlow::StepBetting() {
             if (observer_ && table_.currentSeat != seat) {
                 observer_->ActionTaken(table_, seat, stackBefore - table_.seats[seat].chips);
             }
-            const ActionTexts texts = DescribeAction(host_.NameOfSeat(seat), false, action.kind,
-                                                     action.amount, toCall, couldCheck, allIn);
+            DescribeAction(texts_, host_.NameOfSeat(seat), false, action.kind, action.amount,
+                           toCall, couldCheck, allIn);
             SeatPanel& panel = panels_[seat];
-            panel.SetActionText(texts.panel);
-            SetMessage(texts.message);
+            panel.SetActionText(texts_.panel);
+            SetMessage(texts_.message);
             const bool folded = !allIn && action.kind == FoldAction;
             if (allIn) {
                 host_.PlaySoundSlot(SoundEvent::Chips, SoundMode::Wait);
@@ -239,7 +239,7 @@ uint32_t HandFlow::StepDealStreet() {
         if (table_.street == 2) host_.Count(FlowCounter::TurnsSeen);
         if (table_.street == 3) host_.Count(FlowCounter::RiversSeen);
     }
-    SetMessage(StreetMessage(table_.street));
+    StreetMessage(message, table_.street);
     if (table_.street == 1) counter = 0;
     state = FlowState::Betting;
     return Redraw::ButtonsOff | Redraw::AllCards | Redraw::AllLabels | Redraw::Pot | Redraw::Board |
@@ -259,9 +259,10 @@ uint32_t HandFlow::StepRevealHands() {
     if (ValidSeat(next)) {
         cursor = next;
         SeatPanel& panel = panels_[cursor];
-        panel.SetHandText(DescribeHand(handValues[cursor]));
+        DescribeHand(texts_.panel, handValues[cursor]);
+        panel.SetHandText(texts_.panel);
         panel.revealCards = 1;
-        SetMessage(RevealMessage(host_.NameOfSeat(cursor), cursor == 0, panel.GetHandText()));
+        RevealMessage(message, host_.NameOfSeat(cursor), cursor == 0, panel.GetHandText());
         announcedSeat = cursor;
     }
     AddClamped(counter, -1);
@@ -301,17 +302,17 @@ uint32_t HandFlow::StepAnnounceResults() {
             panel.resultShown = 1;
             panel.revealCards = uncontested ? 0 : 1;
             panel.SetAmountText(amount);
-            SetMessage(WinMessage(name, human, amount));
+            WinMessage(message, name, human, amount);
         } else {
             const Seat& record = table_.seats[seat];
             if (record.chips <= 0 && !record.out) {
-                SetMessage(EliminatedMessage(name, human));
+                EliminatedMessage(message, name, human);
                 if (human) {
                     host_.PlaySoundSlot(SoundEvent::HumanOut, SoundMode::Wait);
                     host_.PlaySoundSlot(SoundEvent::HumanOutAfter, SoundMode::Wait);
                 }
             } else {
-                SetMessage(LoseMessage(name, human));
+                LoseMessage(message, name, human);
             }
             panel.revealCards = 1;
             panel.isWinner = 0;

@@ -15,6 +15,7 @@
 
 #include "engine/cards.h"
 #include "engine/hand_observer.h"
+#include "engine/messages.h"
 #include "engine/seat_panel.h"
 #include "engine/table.h"
 
@@ -182,6 +183,9 @@ class HandFlow : public HandFlowFields {
     ChipPile& potPile_;
     HandFlowHost& host_;
     HandObserver* observer_ = nullptr;
+    // The texts of a step are written here before the panel and the message line take them;
+    // kept from step to step so that writing them allocates nothing.
+    ActionTexts texts_;
 };
 
 // Step timer period in ms for a state: 150 / (speed + 1) while dealing hole cards with sound on,

@@ -8,26 +8,23 @@ namespace quendal {
 namespace {
 
 // Name + verb, with the agreement piece for an opponent ("Fred folds", "You fold").
-std::wstring NameVerb(std::wstring_view name, bool isHuman, std::wstring_view verb) {
-    std::wstring text(name);
-    text += verb;
-    if (!isHuman) text += kVerbAgreement;
-    return text;
+void NameVerb(std::wstring& out, std::wstring_view name, bool isHuman, std::wstring_view verb) {
+    out.assign(name);
+    out += verb;
+    if (!isHuman) out += kVerbAgreement;
 }
 
-std::wstring NameVerbAmount(std::wstring_view name, bool isHuman, std::wstring_view verb,
-                            int32_t amount) {
-    std::wstring text = NameVerb(name, isHuman, verb);
-    text += kMessageAmount;
-    text += NumberText(amount).View();
-    return text;
+void NameVerbAmount(std::wstring& out, std::wstring_view name, bool isHuman, std::wstring_view verb,
+                    int32_t amount) {
+    NameVerb(out, name, isHuman, verb);
+    out += kMessageAmount;
+    out += NumberText(amount).View();
 }
 
-std::wstring PanelAmount(std::wstring_view piece, int32_t amount) {
-    std::wstring text(piece);
-    text += kPanelAmount;
-    text += NumberText(amount).View();
-    return text;
+void PanelAmount(std::wstring& out, std::wstring_view piece, int32_t amount) {
+    out.assign(piece);
+    out += kPanelAmount;
+    out += NumberText(amount).View();
 }
 
 std::wstring DollarAmount(std::wstring_view prefix, int32_t amount) {
@@ -39,181 +36,176 @@ std::wstring DollarAmount(std::wstring_view prefix, int32_t amount) {
 
 }  // namespace
 
-std::wstring BlindsNotice(bool firstOfMatch, int32_t bigBlind) {
-    std::wstring text =
-        DollarAmount(firstOfMatch ? L"Blinds are " : L"Blinds up to ", bigBlind / 2);
-    text += DollarAmount(L"-", bigBlind);
-    return text;
+void BlindsNotice(std::wstring& out, bool firstOfMatch, int32_t bigBlind) {
+    out.assign(firstOfMatch ? L"Blinds are $" : L"Blinds up to $");
+    out += NumberText(bigBlind / 2).View();
+    out += L"-$";
+    out += NumberText(bigBlind).View();
 }
 
-std::wstring BlindPostedMessage(std::wstring_view name, bool isHuman, bool isBigBlind) {
-    std::wstring text = NameVerb(name, isHuman, kVerbPost);
-    text += isBigBlind ? kPanelBigBlind : kPanelSmallBlind;
-    return text;
+void BlindPostedMessage(std::wstring& out, std::wstring_view name, bool isHuman, bool isBigBlind) {
+    NameVerb(out, name, isHuman, kVerbPost);
+    out += isBigBlind ? kPanelBigBlind : kPanelSmallBlind;
 }
 
-std::wstring AllInMessage(std::wstring_view name, bool isHuman) {
-    std::wstring text;
+void AllInMessage(std::wstring& out, std::wstring_view name, bool isHuman) {
     if (isHuman) {
-        text = kHumanGoes;
+        out.assign(kHumanGoes);
     } else {
-        text = name;
-        text += kVerbGoes;
+        out.assign(name);
+        out += kVerbGoes;
     }
-    text += kPanelAllIn;
-    return text;
+    out += kPanelAllIn;
 }
 
-std::wstring FoldMessage(std::wstring_view name, bool isHuman) {
-    return NameVerb(name, isHuman, kVerbFold);
+void FoldMessage(std::wstring& out, std::wstring_view name, bool isHuman) {
+    NameVerb(out, name, isHuman, kVerbFold);
 }
 
-std::wstring CheckMessage(std::wstring_view name, bool isHuman) {
-    return NameVerb(name, isHuman, kVerbCheck);
+void CheckMessage(std::wstring& out, std::wstring_view name, bool isHuman) {
+    NameVerb(out, name, isHuman, kVerbCheck);
 }
 
-std::wstring CallMessage(std::wstring_view name, bool isHuman, int32_t amount) {
-    return NameVerbAmount(name, isHuman, kVerbCall, amount);
+void CallMessage(std::wstring& out, std::wstring_view name, bool isHuman, int32_t amount) {
+    NameVerbAmount(out, name, isHuman, kVerbCall, amount);
 }
 
-std::wstring BetMessage(std::wstring_view name, bool isHuman, int32_t amount) {
-    return NameVerbAmount(name, isHuman, kVerbBet, amount);
+void BetMessage(std::wstring& out, std::wstring_view name, bool isHuman, int32_t amount) {
+    NameVerbAmount(out, name, isHuman, kVerbBet, amount);
 }
 
-std::wstring RaiseMessage(std::wstring_view name, bool isHuman, int32_t amountPutIn,
-                          int32_t amountToCall) {
-    return NameVerbAmount(name, isHuman, kVerbRaise, amountPutIn - amountToCall);
+void RaiseMessage(std::wstring& out, std::wstring_view name, bool isHuman, int32_t amountPutIn,
+                  int32_t amountToCall) {
+    NameVerbAmount(out, name, isHuman, kVerbRaise, amountPutIn - amountToCall);
 }
 
-std::wstring StreetMessage(int32_t street) {
+void StreetMessage(std::wstring& out, int32_t street) {
     switch (street) {
         case 1:
-            return std::wstring(kFlopMessage);
+            out.assign(kFlopMessage);
+            break;
         case 2:
-            return std::wstring(kTurnMessage);
+            out.assign(kTurnMessage);
+            break;
         case 3:
-            return std::wstring(kRiverMessage);
+            out.assign(kRiverMessage);
+            break;
         default:
-            return std::wstring();
+            out.clear();
+            break;
     }
 }
 
-std::wstring RevealMessage(std::wstring_view name, bool isHuman, std::wstring_view handText) {
-    std::wstring text(name);
-    text += isHuman ? L" have " : L" has ";
-    text += handText;
-    return text;
+void RevealMessage(std::wstring& out, std::wstring_view name, bool isHuman,
+                   std::wstring_view handText) {
+    out.assign(name);
+    out += isHuman ? L" have " : L" has ";
+    out += handText;
 }
 
-std::wstring WinMessage(std::wstring_view name, bool isHuman, int32_t amount) {
-    std::wstring text(name);
-    text += isHuman ? L" win $" : L" wins $";
-    text += NumberText(amount).View();
-    return text;
+void WinMessage(std::wstring& out, std::wstring_view name, bool isHuman, int32_t amount) {
+    out.assign(name);
+    out += isHuman ? L" win $" : L" wins $";
+    out += NumberText(amount).View();
 }
 
-std::wstring LoseMessage(std::wstring_view name, bool isHuman) {
-    std::wstring text(name);
-    text += isHuman ? L" lose" : L" loses";
-    return text;
+void LoseMessage(std::wstring& out, std::wstring_view name, bool isHuman) {
+    out.assign(name);
+    out += isHuman ? L" lose" : L" loses";
 }
 
-std::wstring EliminatedMessage(std::wstring_view name, bool isHuman) {
-    std::wstring text(name);
-    text += isHuman ? L" are eliminated" : L" is eliminated";
-    return text;
+void EliminatedMessage(std::wstring& out, std::wstring_view name, bool isHuman) {
+    out.assign(name);
+    out += isHuman ? L" are eliminated" : L" is eliminated";
 }
 
-std::wstring CallActionText(int32_t amount) {
-    return PanelAmount(kPanelCall, amount);
+void CallActionText(std::wstring& out, int32_t amount) {
+    PanelAmount(out, kPanelCall, amount);
 }
 
-std::wstring BetActionText(int32_t amount) {
-    return PanelAmount(kPanelBet, amount);
+void BetActionText(std::wstring& out, int32_t amount) {
+    PanelAmount(out, kPanelBet, amount);
 }
 
-std::wstring RaiseActionText(int32_t amountPutIn, int32_t amountToCall) {
-    return PanelAmount(kPanelRaise, amountPutIn - amountToCall);
+void RaiseActionText(std::wstring& out, int32_t amountPutIn, int32_t amountToCall) {
+    PanelAmount(out, kPanelRaise, amountPutIn - amountToCall);
 }
 
-ActionTexts DescribeAction(std::wstring_view name, bool isHuman, int32_t kind, int32_t amount,
-                           int32_t amountToCall, bool couldCheck, bool wentAllIn) {
-    ActionTexts texts;
+void DescribeAction(ActionTexts& out, std::wstring_view name, bool isHuman, int32_t kind,
+                    int32_t amount, int32_t amountToCall, bool couldCheck, bool wentAllIn) {
     if (wentAllIn) {
-        texts.message = AllInMessage(name, isHuman);
-        texts.panel = kPanelAllIn;
+        AllInMessage(out.message, name, isHuman);
+        out.panel.assign(kPanelAllIn);
     } else if (kind == FoldAction) {
-        texts.message = FoldMessage(name, isHuman);
-        texts.panel = kPanelFold;
+        FoldMessage(out.message, name, isHuman);
+        out.panel.assign(kPanelFold);
     } else if (kind == CallAction) {
         if (amount > 0) {
-            texts.message = CallMessage(name, isHuman, amount);
-            texts.panel = CallActionText(amount);
+            CallMessage(out.message, name, isHuman, amount);
+            CallActionText(out.panel, amount);
         } else {
-            texts.message = CheckMessage(name, isHuman);
-            texts.panel = kPanelCheck;
+            CheckMessage(out.message, name, isHuman);
+            out.panel.assign(kPanelCheck);
         }
     } else if (couldCheck) {
-        texts.message = BetMessage(name, isHuman, amount);
-        texts.panel = BetActionText(amount);
+        BetMessage(out.message, name, isHuman, amount);
+        BetActionText(out.panel, amount);
     } else {
-        texts.message = RaiseMessage(name, isHuman, amount, amountToCall);
-        texts.panel = RaiseActionText(amount, amountToCall);
+        RaiseMessage(out.message, name, isHuman, amount, amountToCall);
+        RaiseActionText(out.panel, amount, amountToCall);
     }
-    return texts;
 }
 
-std::wstring DescribeHand(const HandValue& hand) {
+void DescribeHand(std::wstring& out, const HandValue& hand) {
     const std::wstring_view r1 = RankName(hand.values[0]);
     const std::wstring_view r2 = RankName(hand.values[1]);
-    std::wstring text = L" ";
+    out.assign(L" ");
     switch (hand.category) {
         case StraightFlush:
-            text += r1;
-            text += L" high straight flush";
+            out += r1;
+            out += L" high straight flush";
             break;
         case Quads:
-            text += L"Quads of ";
-            text += r1;
-            text += L"s";
+            out += L"Quads of ";
+            out += r1;
+            out += L"s";
             break;
         case FullHouse:
-            text += r1;
-            text += L"s over ";
-            text += r2;
-            text += L"s";
+            out += r1;
+            out += L"s over ";
+            out += r2;
+            out += L"s";
             break;
         case Flush:
-            text += r1;
-            text += L" high flush";
+            out += r1;
+            out += L" high flush";
             break;
         case Straight:
-            text += r1;
-            text += L" high straight";
+            out += r1;
+            out += L" high straight";
             break;
         case Trips:
-            text += L"Trips of ";
-            text += r1;
-            text += L"s";
+            out += L"Trips of ";
+            out += r1;
+            out += L"s";
             break;
         case Pairs:
             if (hand.pairCount == 2) {
-                text += r1;
-                text += L"s and ";
-                text += r2;
-                text += L"s";
+                out += r1;
+                out += L"s and ";
+                out += r2;
+                out += L"s";
             } else {
-                text += L"Pair of ";
-                text += r1;
-                text += L"s";
+                out += L"Pair of ";
+                out += r1;
+                out += L"s";
             }
             break;
         default:
-            text += r1;
-            text += L" high";
+            out += r1;
+            out += L" high";
             break;
     }
-    return text;
 }
 
 std::wstring PotCaption(int32_t potTotal) {

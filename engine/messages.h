@@ -49,46 +49,52 @@ inline constexpr std::wstring_view kRiverMessage = L"The River";
 inline constexpr std::wstring_view kShowdownMessage = L"Showdown";
 
 // ---- Message line ----
+//
+// The builders of the message line, the panels' action texts and the hand descriptions write
+// their text into `out`, replacing what it held; no piece passed in may be a view of `out`. The
+// hand flow writes into the message line itself and into storage it keeps, so the texts of a
+// step are made without allocating.
 
 // "Blinds are $5-$10" for the first notice of a match, "Blinds up to $10-$20" later. The first
 // number is the small blind, bigBlind / 2.
-std::wstring BlindsNotice(bool firstOfMatch, int32_t bigBlind);
+void BlindsNotice(std::wstring& out, bool firstOfMatch, int32_t bigBlind);
 
 // "Fred posts Small Blind", "You post Big Blind".
-std::wstring BlindPostedMessage(std::wstring_view name, bool isHuman, bool isBigBlind);
+void BlindPostedMessage(std::wstring& out, std::wstring_view name, bool isHuman, bool isBigBlind);
 
 // "Fred goes All In!"; the human: "You go All In!" (the name is then not used).
-std::wstring AllInMessage(std::wstring_view name, bool isHuman);
+void AllInMessage(std::wstring& out, std::wstring_view name, bool isHuman);
 
 // "Fred folds" / "You fold"; "Fred checks" / "You check".
-std::wstring FoldMessage(std::wstring_view name, bool isHuman);
-std::wstring CheckMessage(std::wstring_view name, bool isHuman);
+void FoldMessage(std::wstring& out, std::wstring_view name, bool isHuman);
+void CheckMessage(std::wstring& out, std::wstring_view name, bool isHuman);
 // "Fred calls $20" with the amount put in.
-std::wstring CallMessage(std::wstring_view name, bool isHuman, int32_t amount);
+void CallMessage(std::wstring& out, std::wstring_view name, bool isHuman, int32_t amount);
 // "Fred bets $40" with the amount put in (checking was possible before the decision).
-std::wstring BetMessage(std::wstring_view name, bool isHuman, int32_t amount);
+void BetMessage(std::wstring& out, std::wstring_view name, bool isHuman, int32_t amount);
 // "Fred raises $40": the amount put in minus the amount that had to be called.
-std::wstring RaiseMessage(std::wstring_view name, bool isHuman, int32_t amountPutIn,
-                          int32_t amountToCall);
+void RaiseMessage(std::wstring& out, std::wstring_view name, bool isHuman, int32_t amountPutIn,
+                  int32_t amountToCall);
 
 // The message for a street just dealt (1 flop, 2 turn, 3 river); "" for any other number.
-std::wstring StreetMessage(int32_t street);
+void StreetMessage(std::wstring& out, int32_t street);
 
 // "Fred has  Pair of Kings" / "You have  Pair of Kings": handText keeps its leading blank.
-std::wstring RevealMessage(std::wstring_view name, bool isHuman, std::wstring_view handText);
+void RevealMessage(std::wstring& out, std::wstring_view name, bool isHuman,
+                   std::wstring_view handText);
 // "Fred wins $240" / "You win $240".
-std::wstring WinMessage(std::wstring_view name, bool isHuman, int32_t amount);
+void WinMessage(std::wstring& out, std::wstring_view name, bool isHuman, int32_t amount);
 // "Fred loses" / "You lose".
-std::wstring LoseMessage(std::wstring_view name, bool isHuman);
+void LoseMessage(std::wstring& out, std::wstring_view name, bool isHuman);
 // "Fred is eliminated" / "You are eliminated".
-std::wstring EliminatedMessage(std::wstring_view name, bool isHuman);
+void EliminatedMessage(std::wstring& out, std::wstring_view name, bool isHuman);
 
 // ---- Panel action texts (built from the same pieces: text, then " $", then the number) ----
 
-std::wstring CallActionText(int32_t amount);  // " Call $20"
-std::wstring BetActionText(int32_t amount);   // " Bet $40"
+void CallActionText(std::wstring& out, int32_t amount);  // " Call $20"
+void BetActionText(std::wstring& out, int32_t amount);   // " Bet $40"
 // " Raise $40": the amount put in minus the amount that had to be called.
-std::wstring RaiseActionText(int32_t amountPutIn, int32_t amountToCall);
+void RaiseActionText(std::wstring& out, int32_t amountPutIn, int32_t amountToCall);
 
 // ---- One decided action, told both ways ----
 
@@ -101,16 +107,16 @@ struct ActionTexts {
 // kind 1 call (amount > 0) or check, kind 2 a bet when couldCheck (checking was possible before
 // the decision) else a raise, shown as amount - amountToCall. amountToCall and couldCheck are
 // taken before the action was applied.
-ActionTexts DescribeAction(std::wstring_view name, bool isHuman, int32_t kind, int32_t amount,
-                           int32_t amountToCall, bool couldCheck, bool wentAllIn);
+void DescribeAction(ActionTexts& out, std::wstring_view name, bool isHuman, int32_t kind,
+                    int32_t amount, int32_t amountToCall, bool couldCheck, bool wentAllIn);
 
 // ---- Hand description ----
 
 // " Pair of Kings", " Kings over 3s", " Ace high straight flush", " 5 high straight" ...:
 // a leading blank, then the class's wording with the rank names of the deciding values.
-std::wstring DescribeHand(const HandValue& hand);
+void DescribeHand(std::wstring& out, const HandValue& hand);
 
-// ---- Captions of the table screen ----
+// ---- Captions of the table screen (made as the screen draws them) ----
 
 std::wstring PotCaption(int32_t potTotal);     // "Pot: $120"
 std::wstring BlindsCaption(int32_t bigBlind);  // "Blinds: $5 - $10" (bigBlind / 2, bigBlind)

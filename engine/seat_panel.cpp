@@ -5,32 +5,20 @@
 namespace quendal {
 namespace {
 
-const std::wstring kNoText;
-
 std::wstring_view ViewOf(const wchar_t* text) {
     return text ? std::wstring_view(text) : std::wstring_view();
 }
 
-// The copy is made before the old text goes, because the new text may be a view of it.
 void SetText(PanelText& slot, std::wstring_view text) {
     if (text.empty()) {
         slot.reset();
     } else {
-        slot = std::wstring(text);
+        slot.Set(text);
     }
 }
 
 void AppendText(PanelText& slot, std::wstring_view text) {
-    if (text.empty()) return;
-    if (slot) {
-        slot->append(text);
-    } else {
-        slot.emplace(text);
-    }
-}
-
-const std::wstring& TextOf(const PanelText& slot) {
-    return slot ? *slot : kNoText;
+    if (!text.empty()) slot.Append(text);
 }
 
 }  // namespace
@@ -60,7 +48,7 @@ bool SeatPanel::ActionTextContains(std::wstring_view text) const {
     return actionText && actionText->find(text) != std::wstring::npos;
 }
 const std::wstring& SeatPanel::GetActionText() const {
-    return TextOf(actionText);
+    return *actionText;
 }
 
 void SeatPanel::SetHandText(const wchar_t* text) {
@@ -76,14 +64,14 @@ void SeatPanel::AppendHandText(std::wstring_view text) {
     AppendText(handText, text);
 }
 const std::wstring& SeatPanel::GetHandText() const {
-    return TextOf(handText);
+    return *handText;
 }
 
 void SeatPanel::SetAmountText(int32_t n) {
-    amountText.emplace(NumberText(n).View());
+    amountText.Set(NumberText(n).View());
 }
 const std::wstring& SeatPanel::GetAmountText() const {
-    return TextOf(amountText);
+    return *amountText;
 }
 
 void SeatPanel::ResetResult() {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace quendal {
 
@@ -33,8 +34,45 @@ struct ChipPile {
 };
 
 // A text the panel owns, or none at all: "none" and "" differ only in that "none" is never
-// found by a search, and both read back as "".
-using PanelText = std::optional<std::wstring>;
+// found by a search, and both read back as "". Read like a std::optional text; unlike one it
+// keeps its storage when the text goes, so the texts a panel is given hand after hand are
+// copied in without allocating.
+class PanelText {
+  public:
+    PanelText() = default;
+    PanelText(std::nullopt_t) {}
+    PanelText(std::wstring text) : text_(std::move(text)), present_(true) {}
+
+    bool has_value() const { return present_; }
+    explicit operator bool() const { return present_; }
+    // The text; "" when there is none.
+    const std::wstring& operator*() const { return text_; }
+    const std::wstring* operator->() const { return &text_; }
+
+    // No text (the storage stays for the next one).
+    void reset() {
+        text_.clear();
+        present_ = false;
+    }
+    // The text, even an empty one; `text` may be a view of this text.
+    void Set(std::wstring_view text) {
+        text_.assign(text);
+        present_ = true;
+    }
+    // Appends; with no text yet this is a Set.
+    void Append(std::wstring_view text) {
+        text_.append(text);
+        present_ = true;
+    }
+
+    friend bool operator==(const PanelText& a, const PanelText& b) {
+        return a.present_ == b.present_ && a.text_ == b.text_;
+    }
+
+  private:
+    std::wstring text_;  // empty while there is no text
+    bool present_ = false;
+};
 
 struct SeatPanel {
     int32_t revealCards = 0;  // 1: show the hole cards face up

@@ -49,7 +49,9 @@ std::string CardsText(const Card* cards, int32_t count) {
 
 // The game's wording of a hand without its leading blank.
 std::string HandText(const HandValue& value) {
-    std::string text = ToUtf8(DescribeHand(value));
+    std::wstring described;
+    DescribeHand(described, value);
+    std::string text = ToUtf8(described);
     while (!text.empty() && text.front() == ' ') text.erase(0, 1);
     return text;
 }

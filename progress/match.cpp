@@ -194,7 +194,7 @@ bool Match::HumanToAct() const {
 uint32_t Match::HumanFold() {
     if (!HumanToAct()) return 0;
     SeatPanel& panel = panels[0];
-    flow.SetMessage(FoldMessage(NameOfSeat(0), true));
+    FoldMessage(flow.message, NameOfSeat(0), true);
     panel.SetActionText(kPanelFold);
     PlaySoundSlot(SoundEvent::Fold, SoundMode::Wait);
     table.ApplyAction(Action{FoldAction, 0});
@@ -210,12 +210,14 @@ uint32_t Match::HumanCheckOrCall() {
     SeatPanel& panel = panels[0];
     const int32_t amount = table.AmountToCall();
     if (table.CanCheck()) {
-        flow.SetMessage(CheckMessage(NameOfSeat(0), true));
+        CheckMessage(flow.message, NameOfSeat(0), true);
         panel.SetActionText(kPanelCheck);
         PlaySoundSlot(SoundEvent::Check, SoundMode::Wait);
     } else if (table.CanCall()) {
-        flow.SetMessage(CallMessage(NameOfSeat(0), true, amount));
-        panel.SetActionText(CallActionText(amount));
+        CallMessage(flow.message, NameOfSeat(0), true, amount);
+        std::wstring text;
+        CallActionText(text, amount);
+        panel.SetActionText(text);
         PlaySoundSlot(SoundEvent::Chips, SoundMode::Wait);
     } else {
         return 0;  // the call would take the whole stack: only fold and all in are offered
@@ -232,14 +234,16 @@ uint32_t Match::HumanBetOrRaise(int32_t amount) {
     if (!HumanToAct() || !table.CanRaise()) return 0;
     if (amount < table.MinimumRaise() || amount > table.seats[0].chips) return 0;
     SeatPanel& panel = panels[0];
+    std::wstring text;
     if (table.CanCheck()) {
-        panel.SetActionText(BetActionText(amount));
-        flow.SetMessage(BetMessage(NameOfSeat(0), true, amount));
+        BetActionText(text, amount);
+        BetMessage(flow.message, NameOfSeat(0), true, amount);
     } else {
         const int32_t toCall = table.AmountToCall();
-        panel.SetActionText(RaiseActionText(amount, toCall));
-        flow.SetMessage(RaiseMessage(NameOfSeat(0), true, amount, toCall));
+        RaiseActionText(text, amount, toCall);
+        RaiseMessage(flow.message, NameOfSeat(0), true, amount, toCall);
     }
+    panel.SetActionText(text);
     PlaySoundSlot(SoundEvent::Chips, SoundMode::Wait);
     AddClamped(panel.betPile.amount, amount);
     table.ApplyAction(Action{RaiseAction, amount});
@@ -251,7 +255,7 @@ uint32_t Match::HumanBetOrRaise(int32_t amount) {
 uint32_t Match::HumanAllIn() {
     if (!HumanToAct() || !table.CanGoAllIn()) return 0;
     SeatPanel& panel = panels[0];
-    flow.SetMessage(AllInMessage(NameOfSeat(0), true));
+    AllInMessage(flow.message, NameOfSeat(0), true);
     panel.SetActionText(kPanelAllIn);
     PlaySoundSlot(SoundEvent::Chips, SoundMode::Wait);
     // Heard once the screen shows the all-in (the screen flushes after drawing).

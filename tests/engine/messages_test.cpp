@@ -20,9 +20,17 @@ Card C(const char* text) {
                     static_cast<int32_t>(suits.find(text[1])));
 }
 
+// What a builder writes; `out` starts with an old text, which the builder must replace.
+template <typename Build, typename... Args>
+std::wstring Written(Build build, Args... args) {
+    std::wstring out = L"an old text longer than the new ones";
+    build(out, args...);
+    return out;
+}
+
 std::wstring Describe(const char* a, const char* b, const char* c, const char* d, const char* e) {
     Card five[5] = {C(a), C(b), C(c), C(d), C(e)};
-    return DescribeHand(EvaluateFive(five));
+    return Written(DescribeHand, EvaluateFive(five));
 }
 
 TEST(GameTexts, HandDescriptionsOfEveryClass) {
@@ -55,45 +63,45 @@ TEST(GameTexts, VerbsAgreeWithTheName) {
         std::wstring got;
         const wchar_t* want;
     } cases[] = {
-        {FoldMessage(L"Fred", false), L"Fred folds"},
-        {FoldMessage(L"You", true), L"You fold"},
-        {CheckMessage(L"Annie", false), L"Annie checks"},
-        {CheckMessage(L"You", true), L"You check"},
-        {CallMessage(L"Fred", false, 20), L"Fred calls $20"},
-        {CallMessage(L"You", true, 20), L"You call $20"},
-        {BetMessage(L"Carlos", false, 40), L"Carlos bets $40"},
-        {BetMessage(L"You", true, 40), L"You bet $40"},
-        {RaiseMessage(L"Fred", false, 60, 20), L"Fred raises $40"},
-        {RaiseMessage(L"You", true, 60, 20), L"You raise $40"},
-        {AllInMessage(L"Fred", false), L"Fred goes All In!"},
-        {AllInMessage(L"You", true), L"You go All In!"},
-        {BlindPostedMessage(L"Fred", false, false), L"Fred posts Small Blind"},
-        {BlindPostedMessage(L"You", true, true), L"You post Big Blind"},
-        {WinMessage(L"You", true, 240), L"You win $240"},
-        {WinMessage(L"Roxie", false, 1234567), L"Roxie wins $1234567"},
-        {LoseMessage(L"Fred", false), L"Fred loses"},
-        {LoseMessage(L"You", true), L"You lose"},
-        {EliminatedMessage(L"Fred", false), L"Fred is eliminated"},
-        {EliminatedMessage(L"You", true), L"You are eliminated"},
+        {Written(FoldMessage, L"Fred", false), L"Fred folds"},
+        {Written(FoldMessage, L"You", true), L"You fold"},
+        {Written(CheckMessage, L"Annie", false), L"Annie checks"},
+        {Written(CheckMessage, L"You", true), L"You check"},
+        {Written(CallMessage, L"Fred", false, 20), L"Fred calls $20"},
+        {Written(CallMessage, L"You", true, 20), L"You call $20"},
+        {Written(BetMessage, L"Carlos", false, 40), L"Carlos bets $40"},
+        {Written(BetMessage, L"You", true, 40), L"You bet $40"},
+        {Written(RaiseMessage, L"Fred", false, 60, 20), L"Fred raises $40"},
+        {Written(RaiseMessage, L"You", true, 60, 20), L"You raise $40"},
+        {Written(AllInMessage, L"Fred", false), L"Fred goes All In!"},
+        {Written(AllInMessage, L"You", true), L"You go All In!"},
+        {Written(BlindPostedMessage, L"Fred", false, false), L"Fred posts Small Blind"},
+        {Written(BlindPostedMessage, L"You", true, true), L"You post Big Blind"},
+        {Written(WinMessage, L"You", true, 240), L"You win $240"},
+        {Written(WinMessage, L"Roxie", false, 1234567), L"Roxie wins $1234567"},
+        {Written(LoseMessage, L"Fred", false), L"Fred loses"},
+        {Written(LoseMessage, L"You", true), L"You lose"},
+        {Written(EliminatedMessage, L"Fred", false), L"Fred is eliminated"},
+        {Written(EliminatedMessage, L"You", true), L"You are eliminated"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
 }
 
 TEST(GameTexts, RevealCarriesTwoBlanksAfterTheVerb) {
     Card five[5] = {C("Kc"), C("Kd"), C("9h"), C("4s"), C("2d")};
-    const std::wstring hand = DescribeHand(EvaluateFive(five));
-    EXPECT_EQ(RevealMessage(L"Fred", false, hand), L"Fred has  Pair of Kings");
-    EXPECT_EQ(RevealMessage(L"You", true, hand), L"You have  Pair of Kings");
+    const std::wstring hand = Written(DescribeHand, EvaluateFive(five));
+    EXPECT_EQ(Written(RevealMessage, L"Fred", false, hand), L"Fred has  Pair of Kings");
+    EXPECT_EQ(Written(RevealMessage, L"You", true, hand), L"You have  Pair of Kings");
 }
 
 TEST(GameTexts, StreetsBlindsAndCaptions) {
-    EXPECT_EQ(StreetMessage(1), L"Here comes The Flop");
-    EXPECT_EQ(StreetMessage(2), L"Here's The Turn");
-    EXPECT_EQ(StreetMessage(3), L"The River");
-    EXPECT_EQ(StreetMessage(0), L"");
+    EXPECT_EQ(Written(StreetMessage, 1), L"Here comes The Flop");
+    EXPECT_EQ(Written(StreetMessage, 2), L"Here's The Turn");
+    EXPECT_EQ(Written(StreetMessage, 3), L"The River");
+    EXPECT_EQ(Written(StreetMessage, 0), L"");
     EXPECT_EQ(kShowdownMessage, L"Showdown");
-    EXPECT_EQ(BlindsNotice(true, 10), L"Blinds are $5-$10");
-    EXPECT_EQ(BlindsNotice(false, 20), L"Blinds up to $10-$20");
+    EXPECT_EQ(Written(BlindsNotice, true, 10), L"Blinds are $5-$10");
+    EXPECT_EQ(Written(BlindsNotice, false, 20), L"Blinds up to $10-$20");
     EXPECT_EQ(PotCaption(0), L"Pot: $0");
     EXPECT_EQ(BlindsCaption(200), L"Blinds: $100 - $200");
     EXPECT_EQ(WinnerTakesCaption(240, false), L"Winner Takes $240");
@@ -107,10 +115,10 @@ TEST(GameTexts, PanelTextsAreTheSamePiecesAsAPanelBuildsThem) {
     panel.AppendActionText(kPanelCall);
     panel.AppendActionText(kPanelAmount);
     panel.AppendActionNumber(20);
-    EXPECT_EQ(panel.GetActionText(), CallActionText(20));
-    EXPECT_EQ(CallActionText(20), L" Call $20");
-    EXPECT_EQ(BetActionText(40), L" Bet $40");
-    EXPECT_EQ(RaiseActionText(60, 20), L" Raise $40");
+    EXPECT_EQ(panel.GetActionText(), Written(CallActionText, 20));
+    EXPECT_EQ(Written(CallActionText, 20), L" Call $20");
+    EXPECT_EQ(Written(BetActionText, 40), L" Bet $40");
+    EXPECT_EQ(Written(RaiseActionText, 60, 20), L" Raise $40");
 }
 
 TEST(GameTexts, DescribeActionTellsTheOutcome) {
@@ -128,12 +136,13 @@ TEST(GameTexts, DescribeActionTellsTheOutcome) {
         {0, 0, 20, false, true, L"Fred goes All In!", L" All In!"},  // all in wins over kind
     };
     for (const Case& c : cases) {
-        ActionTexts texts =
-            DescribeAction(L"Fred", false, c.kind, c.amount, c.toCall, c.couldCheck, c.allIn);
+        ActionTexts texts = {L"an old message", L"an old panel text"};
+        DescribeAction(texts, L"Fred", false, c.kind, c.amount, c.toCall, c.couldCheck, c.allIn);
         EXPECT_EQ(texts.message, c.message);
         EXPECT_EQ(texts.panel, c.panel);
     }
-    ActionTexts human = DescribeAction(L"You", true, 2, 60, 20, false, false);
+    ActionTexts human;
+    DescribeAction(human, L"You", true, 2, 60, 20, false, false);
     EXPECT_EQ(human.message, L"You raise $40");
     EXPECT_EQ(human.panel, L" Raise $40");
 }

@@ -99,6 +99,20 @@ TEST(SeatPanel, SettingOrAppendingAPanelsOwnTextKeepsIt) {
     EXPECT_EQ(panel.GetHandText(), text + text);
 }
 
+TEST(SeatPanel, PanelTextComparesPresenceAndText) {
+    PanelText none, empty{std::wstring()}, fold{std::wstring(L" Fold")};
+    EXPECT_FALSE(none.has_value());
+    EXPECT_TRUE(empty.has_value());
+    EXPECT_FALSE(none == empty);  // "none" and "" read the same but differ
+    EXPECT_TRUE(fold == PanelText(std::wstring(L" Fold")));
+    EXPECT_FALSE(fold == PanelText(std::wstring(L" Call")));
+    fold.reset();
+    EXPECT_TRUE(fold == none);  // the storage kept after a reset holds no old text
+    EXPECT_EQ(*fold, L"");
+    fold.Append(L" Check");
+    EXPECT_EQ(*fold, L" Check");
+}
+
 TEST(SeatPanel, HandTextAppends) {
     SeatPanel panel;
     panel.AppendHandText(L" ");

@@ -72,7 +72,9 @@ TEST_F(MatchFixture, EachVenueGivesItsBlindsChipsAndOpponents) {
         EXPECT_EQ(player.played, (std::vector<PlayedSound>{{c.sound, false}}));
         // The first hand announces the venue's opening blinds.
         match.Step();
-        EXPECT_EQ(match.flow.message, BlindsNotice(true, c.bigBlind));
+        std::wstring notice;
+        BlindsNotice(notice, true, c.bigBlind);
+        EXPECT_EQ(match.flow.message, notice);
     }
 }
 
