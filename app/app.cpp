@@ -60,6 +60,7 @@ int App::Run() {
     menu_->SetOptions(table_->SoundOn(), table_->GameSpeed());
     current_ = menu_.get();
 
+    if (options_.beforeWindow) options_.beforeWindow();
     WindowConfig config;
     config.className = kWindowClass;
     config.title = kWindowTitle;

@@ -45,6 +45,8 @@ struct ShellOptions {
     std::function<bool()> anotherCopyRunning;
     // The web address the refusal names.
     std::wstring makerWebAddress;
+    // Called once the program is sure to run, just before the window is created; nullptr: none.
+    std::function<void()> beforeWindow;
 };
 
 class App {

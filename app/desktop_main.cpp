@@ -10,6 +10,7 @@
 #include "platform/single_instance.h"
 #include "progress/hand_history.h"
 #include "progress/paths.h"
+#include "progress/settings_store.h"
 
 namespace quendal::app {
 
@@ -24,6 +25,24 @@ constexpr char kUsage[] =
     "  --script FILE      with --headless: play the script FILE\n"
     "  --screen WxH       pretend the device screen is W x H\n"
     "  --help             show this help and exit\n";
+
+// Full screen is the player's choice, kept in the settings store for the next start.
+constexpr char kFullScreenSetting[] = "fullScreen";
+
+bool StoredFullScreen() {
+    SettingsStore store;
+    store.Open(SettingsStore::Mode::Read);  // no file, or one that cannot be read: a window
+    return store.ReadValue(kFullScreenSetting, 0) != 0;
+}
+
+void StoreFullScreen(bool on) {
+    SettingsStore store;
+    // A file that cannot be read is never written over; the game's own save says so at the end.
+    if (store.Open(SettingsStore::Mode::Write)) {
+        store.WriteValue(kFullScreenSetting, on ? 1 : 0);
+        store.Close();
+    }
+}
 
 }  // namespace
 
@@ -116,6 +135,9 @@ int RunDesktopProgram(int argc, char** argv, const ScreenFactory& screens) {
     std::unique_ptr<platform::SdlBackend> backend =
         platform::CreateSdlBackend(options, kIconResource);
     platform::SdlBackend* sdl = backend.get();
+    // Read only once the program runs: a refused or second copy makes no folder.
+    shell.beforeWindow = [sdl] { sdl->SetFullScreen(StoredFullScreen()); };
+    sdl->OnFullScreenSwitched(StoreFullScreen);
     platform::SingleInstance instance;
     shell.anotherCopyRunning = [&instance, sdl] {
         switch (instance.Claim(platform::SingleInstance::DefaultFolder())) {

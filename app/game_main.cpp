@@ -30,8 +30,9 @@ constexpr char kUsage[] =
     "  --version          show the version and exit\n"
     "\n"
     "Play with the mouse, or the arrow keys and Enter. At the table F1 to F4 press the four\n"
-    "action buttons (Deal or Fold, Check or Call, Bet or Raise, All In). Alt+/ shows About;\n"
-    "Alt+F4 ends the program: the game is saved and Continue Game goes on with it next time.\n";
+    "action buttons (Deal or Fold, Check or Call, Bet or Raise, All In). F11 switches full\n"
+    "screen on and off (kept for the next start). Alt+/ shows About; Alt+F4 ends the\n"
+    "program: the game is saved and Continue Game goes on with it next time.\n";
 
 constexpr char kVersion[] = "Quendal 1.0\n";
 

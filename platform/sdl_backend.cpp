@@ -263,10 +263,13 @@ bool SdlBackend::OpenWindow(Size clientSize, std::wstring_view title) {
         scale = LargestScaleThatFits(clientSize, {usable.w - 16, usable.h - 64});
     }
     client_ = clientSize;
+    windowed_ = {clientSize.width * scale, clientSize.height * scale};
+    windowedAt_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED};
     const std::string utf8 = ToUtf8(title);
-    window_ = SDL_CreateWindow(utf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               clientSize.width * scale, clientSize.height * scale,
-                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    window_ = SDL_CreateWindow(utf8.c_str(), windowedAt_.x, windowedAt_.y, windowed_.width,
+                               windowed_.height,
+                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE |
+                                   (fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window_) {
         std::fprintf(stderr, "quendal: cannot open the window: %s\n", SDL_GetError());
         return false;
@@ -281,6 +284,28 @@ bool SdlBackend::OpenWindow(Size clientSize, std::wstring_view title) {
         SDL_EventState(t, SDL_IGNORE);
     }
     return true;
+}
+
+void SdlBackend::SetFullScreen(bool on) {
+    if (!window_) {
+        fullScreen_ = on;
+        return;
+    }
+    if (on == fullScreen_) return;
+    if (on) {
+        SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+        SDL_GetWindowPosition(window_, &windowedAt_.x, &windowedAt_.y);
+        if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
+    } else {
+        if (SDL_SetWindowFullscreen(window_, 0) != 0) return;
+        // A window opened in full screen has no earlier size a window manager could give back:
+        // the one it had (or the scale's) is asked for here.
+        SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+        SDL_SetWindowPosition(window_, windowedAt_.x, windowedAt_.y);
+    }
+    fullScreen_ = on;
+    // The new size is drawn now; its size event draws it again.
+    Draw();
 }
 
 void SdlBackend::SetIcon() {
@@ -447,6 +472,14 @@ void SdlBackend::Translate(const SDL_Event& e) {
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            if (e.key.keysym.sym == SDLK_F11) {
+                if (e.type == SDL_KEYDOWN && e.key.repeat == 0 && window_) {
+                    const bool was = fullScreen_;
+                    SetFullScreen(!was);
+                    if (fullScreen_ != was && fullScreenSwitched_) fullScreenSwitched_(fullScreen_);
+                }
+                return;
+            }
             const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
             const int key = KeyCodeOf(e.key.keysym.sym, alt);
             if (key == 0) return;

@@ -14,6 +14,7 @@
 //   F1 to F4                   the hardware keys 193 to 196 (Alt+F4 stays F4, for the Exit
 //                              accelerator)
 //   Escape, letters, digits    27, 'A' to 'Z', '0' to '9'; "/" as 0xBF typing '/'
+//   F11                        full screen on and off: the window's own business, never passed on
 #pragma once
 
 #include <SDL.h>
@@ -21,6 +22,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -51,6 +53,16 @@ class SdlBackend : public Backend {
     // Messages from later copies of the program (2037) arrive through this; it must outlive
     // the backend. Call at most once, before the message loop.
     void ListenForOtherCopies(SingleInstance* instance);
+
+    // Full screen: the whole display, the device screen at the largest whole factor that fits,
+    // centred on black. Switched off, the window comes back at the size and place it had. Before
+    // the window is open, this says how it opens (its window size stays the one of the scale).
+    void SetFullScreen(bool on);
+    bool FullScreen() const { return fullScreen_; }
+    // Called after each switch the player makes with F11, with the new state.
+    void OnFullScreenSwitched(std::function<void(bool)> listener) {
+        fullScreenSwitched_ = std::move(listener);
+    }
 
     // Backend.
     uint64_t Now() override;
@@ -84,6 +96,10 @@ class SdlBackend : public Backend {
     bool shown_ = false;
     Size client_;
     DeviceView view_;
+    bool fullScreen_ = false;
+    Size windowed_;                                                     // size to come back to
+    Point windowedAt_{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED};  // and place
+    std::function<void(bool)> fullScreenSwitched_;
     std::unique_ptr<Image> last_;  // the frame last presented, drawn again on exposure
     bool penDown_ = false;
     std::deque<InputEvent> pending_;

@@ -9,8 +9,8 @@ packages=(
   g++ make cmake pkg-config
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   librsvg2-dev libcairo2-dev libpng-dev
-  # the tests and the benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # the tests and the benchmarks (Xlib: the stand-in window manager of the full-screen test)
+  libgtest-dev libgmock-dev libbenchmark-dev libx11-dev
   # the sanitizer stage is built with clang, which needs its sanitizer run-time libraries
   clang libclang-rt-dev
   # the format check

@@ -221,6 +221,7 @@ struct ShellRun {
             log.Add("copy check");
             return anotherCopy;
         };
+        o.beforeWindow = [this] { log.Add("before window"); };
         app = std::make_unique<App>(*platform, f, o);
     }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/about_box.h"
 #include "app/shell_texts.h"
 #include "common/utf8.h"
@@ -43,13 +45,14 @@ TEST(ShellStart, BuildsInOrderAndTheMenuSeesTheWindowBeingCreated) {
         t.speed = 3;
     };
     EXPECT_EQ(run.Run(""), 0);
-    const std::vector<std::string> start(run.log.events.begin(), run.log.events.begin() + 9);
+    const std::vector<std::string> start(run.log.events.begin(), run.log.events.begin() + 10);
     EXPECT_EQ(start,
               (std::vector<std::string>{"copy check", "table created", "table init", "menu created",
                                         "menu init", "menu game in progress 1", "menu options 0 3",
-                                        "menu msg 1", "menu msg 6"}));
+                                        "before window", "menu msg 1", "menu msg 6"}));
+    EXPECT_EQ(std::count(run.log.events.begin(), run.log.events.end(), "before window"), 1);
     // The first paint is the menu's, and it is on the screen.
-    EXPECT_EQ(run.log.events[9], "menu paint");
+    EXPECT_EQ(run.log.events[10], "menu paint");
     EXPECT_EQ(run.ShownAt(120, 160), kMenuColour);
     // The end: the menu goes first, then the table stores the game and goes.
     const int menuGone = run.log.IndexOf("menu deleted");

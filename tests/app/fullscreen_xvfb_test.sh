@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# F11 for real: the game in its own 1280 x 1024 Xvfb server at a scale of 2 (a 480 x 640
+# window). F11 makes the window cover the screen with the device screen at the largest whole
+# factor that fits (3: 720 x 960, centred at 280, 32), every device pixel a 3 x 3 square, black
+# around it; the second F11 gives the window back at its size and place, showing what it showed.
+# The choice is kept in the settings store: a game ended in full screen starts in full screen,
+# and F11 then gives the window of the scale. Full screen is the window manager's to grant:
+# xvfb-wm stands in for the desktop's.
+# Usage: fullscreen_xvfb_test.sh QUENDAL XWD-PROBE XVFB-WM   (exit 77: the X tools are not installed)
+set -u
+game=$1
+probe=$2
+wm=$3
+for tool in Xvfb xdotool xwd; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed (./scripts/deps.sh)"; exit 77; }
+done
+
+work=$(mktemp -d)
+chmod 700 "$work"
+pids=()
+xvfb_pid=
+cleanup() {
+  for p in "${pids[@]}"; do kill -TERM "$p" 2>/dev/null; done
+  sleep 0.2
+  for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; done
+  if [ -n "$xvfb_pid" ]; then kill -TERM "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
+  # KEEP=DIR keeps the screen dumps, the settings and the game's output there.
+  [ -n "${KEEP:-}" ] && cp -r "$work" "$KEEP"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=:$(head -1 "$work/display")
+"$wm" >"$work/wm.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do grep -q ready "$work/wm.log" && break; sleep 0.05; done
+grep -q ready "$work/wm.log" || fail "the window manager did not start: $(cat "$work/wm.log")"
+export XDG_RUNTIME_DIR=$work/run
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset SDL_AUDIODRIVER SDL_VIDEODRIVER
+
+settings=$work/data/settings.reg
+start_game() {
+  "$game" --scale 2 --data-dir "$work/data" >>"$work/game.log" 2>&1 &
+  game_pid=$!
+  pids+=("$game_pid")
+  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quendal$' 2>/dev/null | head -1)
+  [ -n "$wid" ] || fail "no window appeared: $(cat "$work/game.log")"
+}
+geometry() {
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  echo "${WIDTH}x$HEIGHT+$X+$Y"
+}
+# expect_geometry WxH+X+Y WHAT: waits (up to 10 s) for the window to take it.
+expect_geometry() {
+  local got=
+  for _ in $(seq 100); do
+    got=$(geometry)
+    [ "$got" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "$2: the window is $got, not $1"
+}
+key() {
+  xdotool mousemove 640 512
+  xdotool windowfocus --sync "$wid" 2>/dev/null
+  xdotool key "$1"
+}
+wait_exit() {
+  for _ in $(seq 100); do
+    kill -0 "$1" 2>/dev/null || { wait "$1"; return $?; }
+    sleep 0.1
+  done
+  fail "process $1 did not end"
+}
+
+# Device pixels looked at: a grid over the main menu (its edges included), and the middle of each
+# one's square on the X screen at a scale S with the device screen's corner at (OX, OY).
+grid=()
+for x in 0 7 40 90 120 181 239; do
+  for y in 0 13 60 100 131 175 212 240 300 319; do grid+=("$x" "$y"); done
+done
+# shot S OX OY: the grid's colours, one a line.
+shot() {
+  local s=$1 ox=$2 oy=$3 args=() i
+  for ((i = 0; i < ${#grid[@]}; i += 2)); do
+    args+=($((ox + s * grid[i] + s / 2)) $((oy + s * grid[i + 1] + s / 2)))
+  done
+  xwd -root -silent >"$work/shot.xwd" && "$probe" "$work/shot.xwd" "${args[@]}"
+}
+# expect_shot S OX OY WHAT: waits (up to 10 s) for the screen to show the windowed picture there.
+expect_shot() {
+  local got=
+  for _ in $(seq 100); do
+    got=$(shot "$1" "$2" "$3")
+    [ "$got" = "$windowed" ] && return 0
+    sleep 0.1
+  done
+  fail "$4: the picture at scale $1 from $2,$3 is not the window's: $(diff <(echo "$windowed") <(echo "$got") | head -5)"
+}
+# The full screen picture: each device pixel of the grid a 3 x 3 square of one colour, and
+# black all round the 720 x 960 device screen at (280, 32).
+check_full_screen() {
+  local args=() x y dx dy i
+  for ((i = 0; i < ${#grid[@]}; i += 2)); do
+    for dx in 0 1 2; do
+      for dy in 0 1 2; do args+=($((280 + 3 * grid[i] + dx)) $((32 + 3 * grid[i + 1] + dy))); done
+    done
+  done
+  xwd -root -silent >"$work/shot.xwd"
+  local colours
+  colours=$("$probe" "$work/shot.xwd" "${args[@]}") || fail "xwd-probe"
+  for ((i = 0; i < ${#grid[@]} / 2; ++i)); do
+    [ "$(sed -n "$((9 * i + 1)),$((9 * i + 9))p" <<<"$colours" | sort -u | wc -l)" = 1 ] ||
+      fail "$1: device pixel ${grid[2 * i]},${grid[2 * i + 1]} is not a square of one colour"
+  done
+  local border
+  border=$("$probe" "$work/shot.xwd" 0 0 279 32 279 991 1000 32 1000 991 280 31 999 31 280 992 999 992 1279 1023 640 0 640 1023 | sort -u)
+  [ "$border" = 000000 ] || fail "$1: the border is not all black: $(echo $border)"
+}
+
+# --- 1. The first start: a window at the scale, showing the main menu.
+start_game
+expect_geometry 480x640+400+192 "the first window"
+windowed=$(shot 2 400 192)
+[ "$(sort -u <<<"$windowed" | wc -l)" -ge 4 ] || fail "the main menu is not drawn: $(echo $windowed)"
+
+# --- 2. F11: the whole screen, the picture at 3x, centred on black.
+key F11
+expect_geometry 1280x1024+0+0 "full screen"
+expect_shot 3 280 32 "full screen"
+check_full_screen "full screen"
+grep -q '^"fullScreen"=dword:00000001' "$settings" || fail "full screen is not in the settings store"
+
+# --- 3. F11 again: the window as it was, the same picture (F11 never reached the menu).
+key F11
+expect_geometry 480x640+400+192 "back to the window"
+expect_shot 2 400 192 "back to the window"
+grep -q '^"fullScreen"=dword:00000000' "$settings" || fail "the window is not in the settings store"
+
+# --- 4. Left in full screen, the game's end keeps it (the game stores its settings then too).
+key F11
+expect_geometry 1280x1024+0+0 "full screen again"
+key alt+F4
+wait_exit "$game_pid" || fail "exit code $? after Alt+F4 in full screen"
+grep -q '^"fullScreen"=dword:00000001' "$settings" || fail "full screen lost at the end: $(cat "$settings")"
+grep -q '^"gameSpeed"=' "$settings" || fail "the game's own settings are missing"
+
+# --- 5. The next start opens in full screen; F11 gives the window of the scale.
+start_game
+expect_geometry 1280x1024+0+0 "the start in full screen"
+expect_shot 3 280 32 "the start in full screen"
+check_full_screen "the start in full screen"
+key F11
+expect_geometry 480x640+400+192 "the window after a start in full screen"
+expect_shot 2 400 192 "the window after a start in full screen"
+key alt+F4
+wait_exit "$game_pid" || fail "exit code $? after Alt+F4"
+
+# --- 6. Left as a window, it starts as one.
+start_game
+expect_geometry 480x640+400+192 "the start as a window"
+key alt+F4
+wait_exit "$game_pid" || fail "exit code $? at the end"
+
+echo "PASS"
