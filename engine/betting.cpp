@@ -31,16 +31,18 @@ int32_t Table::BigBlindOptionSeat() const {
     return small < 0 ? -1 : NextInMatch(small);
 }
 
+// A blind is due from a seat that has neither acted nor put anything in before the flop; only
+// then is its place after the button looked up.
 bool Table::SmallBlindDue() const {
     const int32_t s = currentSeat;
-    return s >= 0 && street == 0 && seats[s].actionCount == 0 && s == SmallBlindSeat() &&
-           seats[s].committed <= 0;
+    return s >= 0 && street == 0 && seats[s].actionCount == 0 && seats[s].committed <= 0 &&
+           s == SmallBlindSeat();
 }
 
 bool Table::BigBlindDue() const {
     const int32_t s = currentSeat;
-    return s >= 0 && street == 0 && seats[s].actionCount == 0 && s == BigBlindSeat() &&
-           seats[s].committed <= 0;
+    return s >= 0 && street == 0 && seats[s].actionCount == 0 && seats[s].committed <= 0 &&
+           s == BigBlindSeat();
 }
 
 int32_t Table::AmountToCall() const {

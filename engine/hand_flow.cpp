@@ -38,10 +38,26 @@ bool IsFlowState(int32_t state) {
     }
 }
 
+namespace {
+
+// A period at speeds 0 to 3: ms / (speed + 1), divided once here rather than at every step.
+constexpr std::array<int32_t, 4> BySpeed(int32_t ms) {
+    return {ms / 1, ms / 2, ms / 3, ms / 4};
+}
+
+constexpr std::array<int32_t, 4> kDealingWithSound = BySpeed(150);
+constexpr std::array<int32_t, 4> kDealingSilent = BySpeed(250);
+constexpr std::array<int32_t, 4> kOtherSteps = BySpeed(3000);
+
+}  // namespace
+
 int32_t StepTimerPeriod(int32_t state, int32_t gameSpeed, int32_t soundOn) {
     if (gameSpeed < 0 || gameSpeed > 3) gameSpeed = 1;
-    if (state == FlowState::DealHoleCards) return (soundOn ? 150 : 250) / (gameSpeed + 1);
-    return 3000 / (gameSpeed + 1);
+    const size_t speed = static_cast<size_t>(gameSpeed);
+    if (state == FlowState::DealHoleCards) {
+        return soundOn ? kDealingWithSound[speed] : kDealingSilent[speed];
+    }
+    return kOtherSteps[speed];
 }
 
 int32_t HandFlow::SeatsInHand() const {

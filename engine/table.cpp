@@ -105,28 +105,32 @@ const int32_t* Table::RecordWinner() {
 // ---------------------------------------------------------------------------------------------
 // Seat navigation: at most five seats after the given one, never the given seat itself.
 
-int32_t Table::NextInHand(int32_t seat) const {
+namespace {
+
+// The first of the (at most five) seats after `seat` clockwise that `wanted` accepts, or -1.
+template <typename Wanted>
+int32_t FirstClockwise(int32_t seat, Wanted wanted) {
+    int32_t s = Clockwise(seat, 1);
     for (int32_t k = 1; k < kSeatCount; ++k) {
-        int32_t s = Clockwise(seat, k);
-        if (!seats[s].folded) return s;
+        if (wanted(s)) return s;
+        s = s + 1 == kSeatCount ? 0 : s + 1;
     }
     return -1;
+}
+
+}  // namespace
+
+int32_t Table::NextInHand(int32_t seat) const {
+    return FirstClockwise(seat, [this](int32_t s) { return !seats[s].folded; });
 }
 
 int32_t Table::NextLive(int32_t seat) const {
-    for (int32_t k = 1; k < kSeatCount; ++k) {
-        int32_t s = Clockwise(seat, k);
-        if (!seats[s].folded && seats[s].chips > 0) return s;
-    }
-    return -1;
+    return FirstClockwise(seat,
+                          [this](int32_t s) { return !seats[s].folded && seats[s].chips > 0; });
 }
 
 int32_t Table::NextInMatch(int32_t seat) const {
-    for (int32_t k = 1; k < kSeatCount; ++k) {
-        int32_t s = Clockwise(seat, k);
-        if (!seats[s].out) return s;
-    }
-    return -1;
+    return FirstClockwise(seat, [this](int32_t s) { return !seats[s].out; });
 }
 
 // ---------------------------------------------------------------------------------------------
