@@ -1,6 +1,7 @@
 #include "engine/cards.h"
 
 #include <cstring>
+#include <utility>
 
 #include "engine/seam.h"
 
@@ -21,18 +22,36 @@ namespace {
 
 // The shuffle's swaps with the generator stepped here from `state` rather than called through
 // the seam, and the remainder taken by a reciprocal: the same draws in the same order as the
-// seam's RandomInRange(0, n - 1). The swaps move one-byte card numbers, and the cards follow
-// their numbers once at the end. Gives back the advanced state.
+// seam's RandomInRange(0, n - 1). Two copies of the state take turns, each skipping two draws at
+// a time, so that neither waits for the other's multiplication. The swaps move one-byte card
+// numbers, and the cards follow their numbers once at the end. Gives back the advanced state.
 uint64_t ShuffleInline(Card* cards, uint32_t n, uint64_t state) {
     uint8_t order[kDeckSize];
     for (uint32_t i = 0; i < n; ++i) order[i] = static_cast<uint8_t>(i);
+    const auto swap = [&order](uint32_t i, uint32_t j) {
+        const uint8_t held = order[i];
+        order[i] = order[j];
+        order[j] = held;
+    };
     const ExactModulo modulo(n);
+    uint64_t first = state;  // at the next draw
+    uint64_t second = state;
+    StepGenerator(second);  // at the draw after it
     for (int32_t pass = 0; pass < 26; ++pass) {
-        for (uint32_t i = 0; i < n; ++i) {
-            const uint32_t j = modulo.Of(static_cast<uint32_t>(NextDraw(state)));
-            const uint8_t held = order[i];
-            order[i] = order[j];
-            order[j] = held;
+        uint32_t i = 0;
+        for (; i + 1 < n; i += 2) {
+            const uint32_t j = modulo.Of(static_cast<uint32_t>(DrawAt(first)));
+            const uint32_t k = modulo.Of(static_cast<uint32_t>(DrawAt(second)));
+            first = SkipTwoDraws(first);
+            second = SkipTwoDraws(second);
+            swap(i, j);
+            swap(i + 1, k);
+        }
+        if (i < n) {
+            // An odd count: the pass ends on a single draw, and the two states change turns.
+            swap(i, modulo.Of(static_cast<uint32_t>(DrawAt(first))));
+            first = SkipTwoDraws(first);
+            std::swap(first, second);
         }
     }
     // Raw bytes: the cards are copied back whole, so nothing needs constructing.
@@ -41,7 +60,7 @@ uint64_t ShuffleInline(Card* cards, uint32_t n, uint64_t state) {
     for (uint32_t i = 0; i < n; ++i) {
         std::memcpy(&cards[i], before + sizeof(Card) * order[i], sizeof(Card));
     }
-    return state;
+    return first;
 }
 
 }  // namespace

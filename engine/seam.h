@@ -35,19 +35,42 @@ void SetRandomHook(RandomHook hook, void* context);
 bool TakeRandomState(uint64_t& state);
 void PutRandomState(uint64_t state);
 
-// One step of the generator (PCG32, O'Neill): small, fast, and good enough that a shuffle shows
-// no pattern.
+// The generator is PCG32 (O'Neill): small, fast, and good enough that a shuffle shows no
+// pattern. Its state moves on by one multiplication and one addition per draw.
+inline constexpr uint64_t kGeneratorMultiplier = 6364136223846793005ULL;
+inline constexpr uint64_t kGeneratorIncrement = 0xda3e39cb94b95bdbULL;
+
+// The output of a state, before the state moves on.
+inline uint32_t GeneratorOutput(uint64_t state) {
+    const uint32_t xorshifted = static_cast<uint32_t>(((state >> 18u) ^ state) >> 27u);
+    const uint32_t rot = static_cast<uint32_t>(state >> 59u);
+    return (xorshifted >> rot) | (xorshifted << ((-rot) & 31u));
+}
+
+// One step of the generator.
 inline uint32_t StepGenerator(uint64_t& state) {
     const uint64_t old = state;
-    state = old * 6364136223846793005ULL + 0xda3e39cb94b95bdbULL;
-    const uint32_t xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
-    const uint32_t rot = static_cast<uint32_t>(old >> 59u);
-    return (xorshifted >> rot) | (xorshifted << ((-rot) & 31u));
+    state = old * kGeneratorMultiplier + kGeneratorIncrement;
+    return GeneratorOutput(old);
+}
+
+// The state two steps on, in one multiplication and one addition (both constants wrap modulo
+// 2^64 like the state itself).
+inline uint64_t SkipTwoDraws(uint64_t state) {
+    constexpr uint64_t kMultiplier = kGeneratorMultiplier * kGeneratorMultiplier;
+    constexpr uint64_t kIncrement =
+        kGeneratorIncrement * kGeneratorMultiplier + kGeneratorIncrement;
+    return state * kMultiplier + kIncrement;
 }
 
 // NextRandom's unhooked draw from a taken state.
 inline int32_t NextDraw(uint64_t& state) {
     return static_cast<int32_t>(StepGenerator(state) >> 1);
+}
+
+// The draw NextDraw would give from this state, leaving the state where it is.
+inline int32_t DrawAt(uint64_t state) {
+    return static_cast<int32_t>(GeneratorOutput(state) >> 1);
 }
 
 // x mod d for every 32-bit x and a fixed d >= 1, by a precomputed 64-bit reciprocal instead of a
