@@ -1,6 +1,19 @@
 #include "ai/seats.h"
 
+#include <array>
+#include <cstddef>
+
 namespace quendal {
+namespace {
+
+// The roster's names with their lengths counted once: every message line names a seat.
+constexpr std::array<std::wstring_view, kRosterSize> kRosterNames = [] {
+    std::array<std::wstring_view, kRosterSize> names{};
+    for (std::size_t i = 0; i < names.size(); ++i) names[i] = OpponentRoster[i].name;
+    return names;
+}();
+
+}  // namespace
 
 const OpponentProfile kFallbackProfile = {L"Player", 0, 0, 3, 1, 1};
 
@@ -17,7 +30,8 @@ const OpponentProfile& SeatProfile(const Table& table, int32_t seat) {
 
 std::wstring_view SeatName(const Table& table, int32_t seat) {
     if (seat == 0) return L"You";
-    return SeatProfile(table, seat).name;
+    if (!SeatHasValidProfile(table, seat)) return kFallbackProfile.name;
+    return kRosterNames[static_cast<std::size_t>(table.seats[seat].profileIndex)];
 }
 
 int32_t SeatGender(const Table& table, int32_t seat) {

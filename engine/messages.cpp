@@ -5,6 +5,8 @@
 
 namespace quendal {
 
+using namespace std::string_view_literals;
+
 namespace {
 
 // Name + verb, with the agreement piece for an opponent ("Fred folds", "You fold").
@@ -37,9 +39,9 @@ std::wstring DollarAmount(std::wstring_view prefix, int32_t amount) {
 }  // namespace
 
 void BlindsNotice(std::wstring& out, bool firstOfMatch, int32_t bigBlind) {
-    out.assign(firstOfMatch ? L"Blinds are $" : L"Blinds up to $");
+    out.assign(firstOfMatch ? L"Blinds are $"sv : L"Blinds up to $"sv);
     out += NumberText(bigBlind / 2).View();
-    out += L"-$";
+    out += L"-$"sv;
     out += NumberText(bigBlind).View();
 }
 
@@ -99,24 +101,24 @@ void StreetMessage(std::wstring& out, int32_t street) {
 void RevealMessage(std::wstring& out, std::wstring_view name, bool isHuman,
                    std::wstring_view handText) {
     out.assign(name);
-    out += isHuman ? L" have " : L" has ";
+    out += isHuman ? L" have "sv : L" has "sv;
     out += handText;
 }
 
 void WinMessage(std::wstring& out, std::wstring_view name, bool isHuman, int32_t amount) {
     out.assign(name);
-    out += isHuman ? L" win $" : L" wins $";
+    out += isHuman ? L" win $"sv : L" wins $"sv;
     out += NumberText(amount).View();
 }
 
 void LoseMessage(std::wstring& out, std::wstring_view name, bool isHuman) {
     out.assign(name);
-    out += isHuman ? L" lose" : L" loses";
+    out += isHuman ? L" lose"sv : L" loses"sv;
 }
 
 void EliminatedMessage(std::wstring& out, std::wstring_view name, bool isHuman) {
     out.assign(name);
-    out += isHuman ? L" are eliminated" : L" is eliminated";
+    out += isHuman ? L" are eliminated"sv : L" is eliminated"sv;
 }
 
 void CallActionText(std::wstring& out, int32_t amount) {
@@ -159,51 +161,51 @@ void DescribeAction(ActionTexts& out, std::wstring_view name, bool isHuman, int3
 void DescribeHand(std::wstring& out, const HandValue& hand) {
     const std::wstring_view r1 = RankName(hand.values[0]);
     const std::wstring_view r2 = RankName(hand.values[1]);
-    out.assign(L" ");
+    out.assign(L" "sv);
     switch (hand.category) {
         case StraightFlush:
             out += r1;
-            out += L" high straight flush";
+            out += L" high straight flush"sv;
             break;
         case Quads:
-            out += L"Quads of ";
+            out += L"Quads of "sv;
             out += r1;
-            out += L"s";
+            out += L"s"sv;
             break;
         case FullHouse:
             out += r1;
-            out += L"s over ";
+            out += L"s over "sv;
             out += r2;
-            out += L"s";
+            out += L"s"sv;
             break;
         case Flush:
             out += r1;
-            out += L" high flush";
+            out += L" high flush"sv;
             break;
         case Straight:
             out += r1;
-            out += L" high straight";
+            out += L" high straight"sv;
             break;
         case Trips:
-            out += L"Trips of ";
+            out += L"Trips of "sv;
             out += r1;
-            out += L"s";
+            out += L"s"sv;
             break;
         case Pairs:
             if (hand.pairCount == 2) {
                 out += r1;
-                out += L"s and ";
+                out += L"s and "sv;
                 out += r2;
-                out += L"s";
+                out += L"s"sv;
             } else {
-                out += L"Pair of ";
+                out += L"Pair of "sv;
                 out += r1;
-                out += L"s";
+                out += L"s"sv;
             }
             break;
         default:
             out += r1;
-            out += L" high";
+            out += L" high"sv;
             break;
     }
 }
