@@ -38,6 +38,33 @@ BENCHMARK(BM_SimulatedMatches)
     ->Args({2, static_cast<int>(HumanPolicy::Fold)})
     ->Unit(benchmark::kMillisecond);
 
+// Hears nothing and counts nothing: the simulator's own player, so that every sound goes the
+// same way as in quendal-sim.
+class SilentPlayer : public SoundPlayer {
+  public:
+    void PlayAndWait(int32_t) override {}
+    void PlayInBackground(int32_t) override {}
+};
+
+// The work of `quendal-sim --venue V --matches 200 --seed 1`, from a fresh match each time: its
+// hands per second (per processor second here) are the simulator's figure for that command.
+void BM_SimulatorCommand(benchmark::State& state) {
+    const int32_t venue = static_cast<int32_t>(state.range(0));
+    int64_t hands = 0;
+    for (auto _ : state) {
+        SilentPlayer player;
+        Match match(&player, Match::Storage::NoFiles);
+        match.soundOn = 1;
+        MatchRunner runner(match, HumanPolicy::Call, 1);
+        for (int32_t m = 0; m < 200; ++m) benchmark::DoNotOptimize(runner.Play(venue));
+        if (runner.Violations() != 0) state.SkipWithError("invariant violated");
+        hands += runner.HandsPlayed();
+    }
+    state.counters["hands/s"] =
+        benchmark::Counter(static_cast<double>(hands), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SimulatorCommand)->ArgName("venue")->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
 void BM_SaveAndLoadMidHand(benchmark::State& state) {
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("quendal-bench-" + std::to_string(getpid()));
