@@ -141,7 +141,9 @@ bool SettingsStore::Load(const std::filesystem::path& path, bool& exists) {
             break;
     }
     exists = true;
-    if (content.starts_with("\xEF\xBB\xBF")) content.erase(0, 3);
+    // Byte order marks (an editor may add one to a file that had one): none is written back, so
+    // every one is dropped, or each store would drop one more and read the file otherwise.
+    while (content.starts_with("\xEF\xBB\xBF")) content.erase(0, 3);
 
     std::vector<std::string> raw;
     std::istringstream stream(content);

@@ -122,6 +122,23 @@ TEST(SettingsStore, PlacementsBeyondWholeNumbersAreStoredSafely) {
     EXPECT_EQ(in.records.Placement[3], -2.0f);  // toward zero
 }
 
+TEST(SettingsStore, EveryByteOrderMarkAtTheStartIsDroppedSoAStoreChangesNothingMore) {
+    TempDir dir;
+    WriteAll(dir / "settings.reg",
+             "\xEF\xBB\xBF\xEF\xBB\xBF[HKEY_LOCAL_MACHINE\\Software\\Vantrel\\Quendal]\n"
+             "\"gameSpeed\"=dword:00000003\n");
+    StoredSettings s;
+    LoadSettings(s, dir / "settings.reg");
+    EXPECT_EQ(s.gameSpeed, 3);
+    ASSERT_TRUE(SaveSettings(s, dir / "settings.reg"));
+    const std::string stored = ReadAll(dir / "settings.reg");
+    StoredSettings again;
+    LoadSettings(again, dir / "settings.reg");
+    EXPECT_EQ(again.gameSpeed, 3);
+    ASSERT_TRUE(SaveSettings(again, dir / "settings.reg"));
+    EXPECT_EQ(ReadAll(dir / "settings.reg"), stored);
+}
+
 TEST(SettingsStore, HandWrittenFileIsRead) {
     TempDir dir;
     WriteAll(dir / "settings.reg",
