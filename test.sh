@@ -5,12 +5,23 @@
 #                   the benchmarks; the tests run there too, optimised as the program ships
 #   build-asan/     every test again under AddressSanitizer and UndefinedBehaviorSanitizer,
 #                   built with clang (so both compilers see the code)
+#   build-fuzz/     the saved game's loader and the settings parser under libFuzzer (clang, the
+#                   sanitizers on), QUENDAL_FUZZ_SECONDS (60) each, from inputs made from real play
+# The figures of the long checks (the monkey's events, the save fault cells, the fuzzers'
+# executions) are printed at the end.
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc 2>/dev/null || echo 2)
 times=()
 stage_start=$SECONDS
 stage_name=
+figures=()
+# Lines a test printed as "[figures] ..." in the last ctest run of a build folder.
+collect_figures() {
+  local line
+  while IFS= read -r line; do figures+=("$1: ${line#\[figures\] }"); done < <(
+    grep -h '^\[figures\] ' "$1/Testing/Temporary/LastTest.log" 2>/dev/null || true)
+}
 stage() {
   [ -n "$stage_name" ] && times+=("$(printf '%-34s %4d s' "$stage_name" $((SECONDS - stage_start)))")
   stage_name=$1
@@ -36,12 +47,14 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENDAL_WERROR=ON \
 cmake --build build -j"$jobs"
 stage "tests"
 ctest --test-dir build --output-on-failure -j"$jobs"
+collect_figures build
 
 stage "Release build with benchmarks"
 cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-release -j"$jobs"
 stage "tests (Release)"
 ctest --test-dir build-release --output-on-failure -j"$jobs"
+collect_figures build-release
 
 stage "sanitizer build (clang)"
 # A folder set up by another compiler starts afresh (CMake cannot switch compilers in place).
@@ -56,7 +69,26 @@ cmake --build build-asan -j"$jobs"
 stage "tests (sanitizers)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
+collect_figures build-asan
+
+stage "fuzz build (clang, libFuzzer)"
+if [ -f build-fuzz/CMakeCache.txt ] &&
+  ! grep -q '^CMAKE_CXX_COMPILER:.*clang++$' build-fuzz/CMakeCache.txt; then
+  rm -rf build-fuzz
+fi
+# Only the core is fuzzed: the rest of the program is not built here.
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENDAL_FUZZ=ON \
+  -DQUENDAL_CORE_ONLY=ON -DQUENDAL_BENCHMARKS=OFF -DQUENDAL_WERROR=OFF >/dev/null
+cmake --build build-fuzz -j"$jobs" --target quendal-fuzz-save quendal-fuzz-settings \
+  quendal-fuzz-corpus
+stage "fuzzing"
+fuzz_log=$(mktemp)
+./scripts/fuzz.sh build-fuzz "${QUENDAL_FUZZ_SECONDS:-60}" | tee "$fuzz_log"
+while IFS= read -r line; do figures+=("build-fuzz: $line"); done < <(grep -E '^fuzz ' "$fuzz_log")
+rm -f "$fuzz_log"
 
 stage ""
 printf '%s\n' "${times[@]}"
+echo "Figures:"
+printf '  %s\n' "${figures[@]}"
 echo "All tests passed."

@@ -11,7 +11,8 @@ packages=(
   librsvg2-dev libcairo2-dev libpng-dev
   # the tests and the benchmarks (Xlib: the stand-in window manager of the full-screen test)
   libgtest-dev libgmock-dev libbenchmark-dev libx11-dev
-  # the sanitizer stage is built with clang, which needs its sanitizer run-time libraries
+  # the sanitizer and fuzzing stages are built with clang, which needs its run-time libraries
+  # (the sanitizers and libFuzzer: libclang-rt-dev brings both)
   clang libclang-rt-dev
   # the format check
   clang-format

@@ -5,15 +5,24 @@
 // go to a folder of the caller's, never the player's.
 #pragma once
 
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/app.h"
@@ -28,7 +37,131 @@
 #include "ui/screen_api.h"
 #include "ui/table_screen.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QUENDAL_MONKEY_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUENDAL_MONKEY_ASAN 1
+#endif
+#endif
+#ifdef QUENDAL_MONKEY_ASAN
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 namespace quendal::monkey {
+
+// Says which run a process that dies under it was at: a crash, a sanitizer's report or an abort
+// prints "monkey: seed S, event E: ..." with the command that replays it, and so does a stream that
+// stops handling events (a hang) before the watchdog ends the process.
+class CrashReport {
+  public:
+    CrashReport(uint32_t seed, const std::atomic<uint64_t>& event) {
+        gSeed = seed;
+        gEvent = &event;
+        gPrinted = 0;
+        for (size_t i = 0; i < std::size(kSignals); ++i) {
+            struct sigaction action {};
+            action.sa_handler = &CrashReport::OnSignal;
+            action.sa_flags = SA_RESETHAND | SA_NODEFER;
+            sigemptyset(&action.sa_mask);
+            sigaction(kSignals[i], &action, &saved_[i]);
+        }
+#ifdef QUENDAL_MONKEY_ASAN
+        __sanitizer_set_death_callback(&CrashReport::Print);
+#endif
+        watchdog_ = std::thread([this] { Watch(); });
+    }
+    ~CrashReport() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        watchdog_.join();
+#ifdef QUENDAL_MONKEY_ASAN
+        __sanitizer_set_death_callback(nullptr);
+#endif
+        for (size_t i = 0; i < std::size(kSignals); ++i)
+            sigaction(kSignals[i], &saved_[i], nullptr);
+        gEvent = nullptr;
+    }
+    CrashReport(const CrashReport&) = delete;
+    CrashReport& operator=(const CrashReport&) = delete;
+
+    // Without a new event for this long the stream is taken for hung (no single event takes
+    // a fraction of it, even under the sanitizers).
+    static constexpr std::chrono::seconds kHangAfter{120};
+
+  private:
+#ifdef QUENDAL_MONKEY_ASAN
+    // The sanitizers report memory faults themselves and then call the death callback.
+    static constexpr int kSignals[] = {SIGABRT};
+#else
+    static constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+#endif
+
+    static void Append(char*& out, const char* text) {
+        while (*text) *out++ = *text++;
+    }
+    static void Append(char*& out, uint64_t n) {
+        char digits[24];
+        int count = 0;
+        do {
+            digits[count++] = char('0' + n % 10);
+            n /= 10;
+        } while (n);
+        while (count) *out++ = digits[--count];
+    }
+    // Only what a signal handler may do: no allocation, no stdio.
+    static void PrintWhat(const char* what) {
+        if (gPrinted.exchange(1)) return;
+        const uint64_t event = gEvent ? gEvent->load() : 0;
+        char line[256];
+        char* out = line;
+        Append(out, "\nmonkey: seed ");
+        Append(out, gSeed);
+        Append(out, ", event ");
+        Append(out, event);
+        Append(out, ": ");
+        Append(out, what);
+        Append(out, " (replay: quendal-monkey --seed ");
+        Append(out, gSeed);
+        Append(out, " --events ");
+        Append(out, event);
+        Append(out, ")\n");
+        [[maybe_unused]] const ssize_t written = ::write(2, line, size_t(out - line));
+    }
+    static void Print() {
+        PrintWhat("the process died");
+    }
+    static void OnSignal(int signal) {
+        PrintWhat(signal == SIGABRT ? "aborted" : "crashed");
+        std::raise(signal);
+    }
+
+    void Watch() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        uint64_t last = gEvent->load();
+        while (!stop_) {
+            if (wake_.wait_for(lock, kHangAfter, [this] { return stop_; })) break;
+            const uint64_t now = gEvent->load();
+            if (now == last) {
+                PrintWhat("no event handled for two minutes, a hang");
+                std::abort();
+            }
+            last = now;
+        }
+    }
+
+    static inline uint32_t gSeed = 0;
+    static inline const std::atomic<uint64_t>* gEvent = nullptr;
+    static inline std::atomic<int> gPrinted{0};
+    struct sigaction saved_[std::size(kSignals)]{};
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stop_ = false;
+    std::thread watchdog_;
+};
 
 // A backend whose input is made on demand: whenever the program has handled everything and has
 // nothing left to do before the next event, `idle` is asked for more (false: the input ends).
@@ -111,6 +244,7 @@ class Monkey {
 
     // Runs the whole stream; false on the first broken invariant (see Failure()).
     bool Run() {
+        CrashReport report(options_.seed, eventNow_);
         RegisterQuendalResources();
         std::filesystem::create_directories(dataDir_);
         SetDataDirOverride(dataDir_);
@@ -189,6 +323,7 @@ class Monkey {
         }
         if (figures_.events >= options_.events) return false;
         ++figures_.events;
+        eventNow_.store(figures_.events);
         MakeEvent();
         return true;
     }
@@ -489,6 +624,7 @@ class Monkey {
     uint64_t rng_;
     std::string failure_;
     MonkeyFigures figures_;
+    std::atomic<uint64_t> eventNow_{0};  // figures_.events, for the crash report's thread
     MonkeyBackend* backend_ = nullptr;
     app::App* app_ = nullptr;
     uint64_t now_ = 0;

@@ -42,7 +42,7 @@ TEST(Monkey, SeededStreamsKeepEveryInvariant) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf(
-        "monkey: %llu events over %zu seeds in %.1f s (%llu hands, %llu matches, %llu "
+        "[figures] monkey: %llu events over %zu seeds in %.1f s (%llu hands, %llu matches, %llu "
         "round trips, %llu restarts, %.0f virtual minutes)\n",
         (unsigned long long)total.events, std::size(kSeeds), seconds,
         (unsigned long long)total.hands, (unsigned long long)total.matches,
