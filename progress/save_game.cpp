@@ -392,11 +392,12 @@ const char* WholeGameProblemOf(const GameView& g) {
     if (t.handNumber == 0) {
         // No hand was ever dealt (the first deal of a match is hand 1): the empty table.
         if (stacks != 0 || t.potTotal != 0 || g.active) return "a table never dealt holds chips";
+    } else if (BeforeSettlement(g.flow.state)) {
+        if (stacks + t.potTotal != total) return "the chips do not add up to six starting stacks";
     } else {
-        // An uncontested pot is paid without emptying the pot (the next deal does that).
-        const bool potPaidOut =
-            !BeforeSettlement(g.flow.state) && SeatsNotFolded(t) == 1 && stacks == total;
-        if (!potPaidOut && stacks + t.potTotal != total) {
+        // Settled: every chip is in a stack. Only an uncontested pot stays where it was, paid
+        // but not emptied (the next deal does that, and would throw away any other).
+        if (stacks != total || (t.potTotal != 0 && SeatsNotFolded(t) != 1)) {
             return "the chips do not add up to six starting stacks";
         }
     }

@@ -30,9 +30,9 @@ bool LoadGame(Match& match, const std::filesystem::path& path, std::string* prob
 // - blind cap, increment and starting chips that are no venue's, a big blind that is not that
 //   venue's at the hand number, a betting unit that is not the big blind (twice it from the
 //   turn on), a table at another venue than the match in progress;
-// - chips that are not six starting stacks (the pot of an uncontested win counts once after the
-//   settlement, as the table leaves it in place until the next deal), or chips on a table that
-//   was never dealt (hand number 0);
+// - chips that are not six starting stacks (after the settlement all of them in the stacks: the
+//   pot of an uncontested win stays in place until the next deal, any other pot must be paid),
+//   or chips on a table that was never dealt (hand number 0);
 // - a seat out of the match that still takes part, a seat to act that folded or has no chips, a
 //   board that does not match the street, chip piles that do not show the pot before the
 //   settlement, showdown figures beyond the chips of any match;
