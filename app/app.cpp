@@ -14,8 +14,9 @@ using namespace platform;
 
 namespace {
 
-// The table screen of the running shell, for a program ended by exit() under its feet: Xlib
-// ends the program that way when the X connection is lost, and SDL gives no other word of it.
+// The table screen of the running shell, for a program ended under its feet: Xlib ends the
+// process with exit() when the X connection is lost (the backend's connection-lost handler stores
+// the game just before), and an exit() from anywhere else is caught at exit.
 TableScreenApi* gTableAtExit = nullptr;
 
 void StoreGameAtExit() {
@@ -23,6 +24,14 @@ void StoreGameAtExit() {
     if (!table) return;
     const SaveReport report = table->StoreGame();
     if (!report.Ok()) std::fprintf(stderr, "%s\n", report.problem.c_str());
+}
+
+// The window system went away (the X server ended or the connection broke): the process ends
+// right after this, from inside the window system's library.
+void StoreGameOnConnectionLost() {
+    if (!gTableAtExit) return;
+    std::fprintf(stderr, "quendal: the connection to the display was lost; storing the game\n");
+    StoreGameAtExit();
 }
 
 }  // namespace
@@ -52,6 +61,7 @@ int App::Run() {
     if (table_) {
         static const bool registered = std::atexit(StoreGameAtExit) == 0;
         if (registered) gTableAtExit = table_.get();
+        platform_.SetConnectionLostHandler(StoreGameOnConnectionLost);
     }
     if (factory_.menu) menu_ = factory_.menu();
     if (!table_ || !menu_) return End(0);

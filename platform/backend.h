@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -74,6 +75,11 @@ class Backend {
     // A message box with a caption, a text and an icon; returns when it is closed.
     virtual void ShowMessageBox(std::wstring_view caption, std::wstring_view text,
                                 MessageBoxIcon icon) = 0;
+
+    // Called when the window system goes away under the program (its connection to the display
+    // is lost), just before the process ends: the last chance to store what must not be lost.
+    // A backend that cannot lose its display never calls it.
+    virtual void SetConnectionLostHandler(std::function<void()> handler) { (void)handler; }
 };
 
 }  // namespace quendal::platform

@@ -185,6 +185,10 @@ class Platform {
 
     void OpenDocument(const std::string& path);
     void ShowMessageBox(std::wstring_view caption, std::wstring_view text, MessageBoxIcon icon);
+    // See Backend::SetConnectionLostHandler: the process ends right after the handler returns.
+    void SetConnectionLostHandler(std::function<void()> handler) {
+        backend_->SetConnectionLostHandler(std::move(handler));
+    }
 
   private:
     friend class Window;

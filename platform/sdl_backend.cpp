@@ -18,6 +18,7 @@
 #include "platform/resource_entry.h"
 #include "platform/shell_services.h"
 #include "platform/single_instance.h"
+#include "platform/x11_connection.h"
 
 namespace quendal::platform {
 namespace {
@@ -170,6 +171,7 @@ SdlBackend::SdlBackend(const Config& config) : config_(config), audio_([this] { 
 }
 
 SdlBackend::~SdlBackend() {
+    StopWatchingX11Connection();
     StopWatcher();
     RemoveSignalHandlers();
     CloseWindow();
@@ -179,6 +181,23 @@ SdlBackend::~SdlBackend() {
     // destroyed: Xlib then ends the process with exit code 1 while the connection is closed,
     // right after the game was stored. A hidden window that is never destroyed cannot be
     // the target of that error.
+}
+
+void SdlBackend::SetConnectionLostHandler(std::function<void()> handler) {
+    connectionLost_ = std::move(handler);
+    WatchDisplay();
+}
+
+void SdlBackend::WatchDisplay() {
+    const char* driver = videoReady_ ? SDL_GetCurrentVideoDriver() : nullptr;
+    if (connectionLost_ && driver && std::strcmp(driver, "x11") == 0) {
+        WatchX11Connection(&SdlBackend::OnDisplayLost, this);
+    }
+}
+
+void SdlBackend::OnDisplayLost(void* self) {
+    auto* backend = static_cast<SdlBackend*>(self);
+    if (backend->connectionLost_) backend->connectionLost_();
 }
 
 void SdlBackend::ListenForOtherCopies(SingleInstance* instance) {
@@ -254,6 +273,7 @@ bool SdlBackend::OpenWindow(Size clientSize, std::wstring_view title) {
             return false;
         }
         videoReady_ = true;
+        WatchDisplay();
     }
     int scale = config_.scale;
     if (scale <= 0) {

@@ -4,7 +4,9 @@
 // program always ends in order. A message box shown while no window is open (the refusal of a
 // screen at start, the report of a failed save at the end) has nothing behind it to store: a
 // close signal then ends the program at once instead of waiting for the box to be answered. While
-// nothing happens it sleeps in SDL_WaitEventTimeout until the next event or timer deadline.
+// nothing happens it sleeps in SDL_WaitEventTimeout until the next event or timer deadline. On
+// X11 a lost connection to the X server (which Xlib answers by ending the process) calls the
+// connection-lost handler first.
 //
 // Input mapping:
 //   left button down / up      pen down / up in device coordinates; a press in the border
@@ -78,6 +80,8 @@ class SdlBackend : public Backend {
     void OpenDocument(const std::string& path) override;
     void ShowMessageBox(std::wstring_view caption, std::wstring_view text,
                         MessageBoxIcon icon) override;
+    // On X11: the handler runs when the X connection is lost, before Xlib ends the process.
+    void SetConnectionLostHandler(std::function<void()> handler) override;
 
     // For tests and diagnostics: how the device screen sits in the window now.
     const DeviceView& View() const { return view_; }
@@ -88,6 +92,8 @@ class SdlBackend : public Backend {
     void SetIcon();
     void StartWatcher();
     void StopWatcher();
+    void WatchDisplay();
+    static void OnDisplayLost(void* self);
 
     Config config_;
     SDL_Window* window_ = nullptr;
@@ -115,6 +121,7 @@ class SdlBackend : public Backend {
     std::atomic<bool> endOnSignal_{false};
     // A close signal has become WM_CLOSE.
     std::atomic<bool> closeRequested_{false};
+    std::function<void()> connectionLost_;
 };
 
 // The SDL2 backend for these options.

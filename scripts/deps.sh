@@ -5,12 +5,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 packages=(
-  # the build
+  # the build (Xlib: the SDL backend's lost connection, the full-screen test's window manager)
   g++ make cmake pkg-config
-  libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   librsvg2-dev libcairo2-dev libpng-dev
-  # the tests and the benchmarks (Xlib: the stand-in window manager of the full-screen test)
-  libgtest-dev libgmock-dev libbenchmark-dev libx11-dev
+  # the tests and the benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
   # the sanitizer and fuzzing stages are built with clang, which needs its run-time libraries
   # (the sanitizers and libFuzzer: libclang-rt-dev brings both)
   clang libclang-rt-dev

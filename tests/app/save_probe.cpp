@@ -1,0 +1,33 @@
+// save-probe FILE: loads a saved game as the program does and says what it holds, on one line:
+//   hand 2, flow state 3, human to act 1, active 1, chips 3000 of 3000
+// then plays it on for a thousand ticks with every chip accounted for (fuzz/play.h: a broken
+// invariant aborts). Exit code 1 when the file does not load.
+#include <cstdio>
+#include <string>
+
+#include "fuzz/play.h"
+#include "progress/match.h"
+#include "progress/save_game.h"
+
+int main(int argc, char** argv) {
+    using namespace quendal;
+    if (argc != 2) {
+        std::fprintf(stderr, "Usage: %s FILE\n", argv[0]);
+        return 2;
+    }
+    Match m(nullptr, Match::Storage::NoFiles);
+    std::string problem;
+    if (!LoadGame(m, argv[1], &problem)) {
+        std::printf("not loaded: %s\n", problem.c_str());
+        return 1;
+    }
+    int64_t chips = m.table.potTotal;
+    for (const Seat& seat : m.table.seats) chips += seat.chips;
+    std::printf("hand %d, flow state %d, human to act %d, active %d, chips %lld of %d\n",
+                m.table.handNumber, m.flow.state, m.HumanToAct() ? 1 : 0, m.active,
+                static_cast<long long>(chips), kSeatCount * m.table.startingChips);
+    std::fflush(stdout);
+    const fuzz::PlayFigures played = fuzz::PlayOn(m, nullptr, 1, 1000);
+    std::printf("played on %d ticks, %d hands\n", played.ticks, played.hands);
+    return 0;
+}
