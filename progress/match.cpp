@@ -186,9 +186,12 @@ bool Match::StageWon() const {
 // The human's actions
 
 bool Match::HumanToAct() const {
-    // The human's blinds are posted by the flow, never by a button.
+    // The human's blinds are posted by the flow, never by a button. The turn can also pass back
+    // to the human's seat when the others have matched the human's bet: the street is then over
+    // (the flow's next step closes it) and nothing is open.
     return flow.state == FlowState::Betting && table.currentSeat == 0 && !table.seats[0].folded &&
-           table.seats[0].chips > 0 && !table.SmallBlindDue() && !table.BigBlindDue();
+           table.seats[0].chips > 0 && !table.SmallBlindDue() && !table.BigBlindDue() &&
+           table.MustAct();
 }
 
 uint32_t Match::HumanFold() {

@@ -331,6 +331,49 @@ TEST_F(MatchFixture, ActionsThatAreNotOpenChangeNothing) {
     EXPECT_EQ(match.flow.state, FlowState::DealPressed);
 }
 
+TEST_F(MatchFixture, WhenTheTurnComesBackToAHumanWhoseBetWasMatchedNothingIsOpen) {
+    // The human bets and the others call: the turn passes back to the human's seat, but the
+    // street is over and the flow deals the next one at its next step. A game continued from
+    // that moment must not offer the human a second move on the closed street.
+    match.StartMatch(0);
+    bool found = false;
+    for (int tick = 0; tick < 20000 && !found; ++tick) {
+        const Table& t = match.table;
+        const Seat& me = t.seats[0];
+        found = match.flow.state == FlowState::Betting && t.currentSeat == 0 && !me.folded &&
+                me.chips > 0 && !t.SmallBlindDue() && !t.BigBlindDue() && !t.MustAct();
+        if (found) break;
+        clock.Advance(3000);
+        if (match.HumanToAct()) {
+            if (!match.HumanBetOrRaise(t.MinimumRaise()) && !match.HumanCheckOrCall()) {
+                match.HumanAllIn();
+            }
+        } else if (match.flow.state == FlowState::AwaitDeal || !match.active) {
+            if (match.active) {
+                match.PressDeal();
+            } else {
+                match.StartMatch(0);
+            }
+        } else if (match.Step() & Redraw::Eliminated) {
+            match.StartSpectating();
+        }
+    }
+    ASSERT_TRUE(found);
+    EXPECT_FALSE(match.HumanToAct());
+    const Table before = match.table;
+    const std::wstring message = match.flow.message;
+    EXPECT_EQ(match.HumanCheckOrCall(), 0u);
+    EXPECT_EQ(match.HumanBetOrRaise(before.MinimumRaise()), 0u);
+    EXPECT_EQ(match.HumanAllIn(), 0u);
+    EXPECT_EQ(match.HumanFold(), 0u);
+    EXPECT_EQ(match.table.seats[0].actionCount, before.seats[0].actionCount);
+    EXPECT_EQ(match.table.seats[0].chips, before.seats[0].chips);
+    EXPECT_EQ(match.table.potTotal, before.potTotal);
+    EXPECT_EQ(match.flow.message, message);
+    match.Step();
+    EXPECT_NE(match.flow.state, FlowState::Betting) << "the flow closes the street";
+}
+
 TEST_F(MatchFixture, FacingTheWholeStackOnlyFoldAndAllInAreOpen) {
     BringToHumanTurn(match, 0, false);
     match.table.seats[0].chips = 20;  // the call of 20 would take everything
