@@ -200,7 +200,15 @@ PlayFigures PlayOn(Match& m, Match* twin, uint64_t seed, int ticks) {
     CheckGame(m, 0);
     while (player.Figures().ticks < ticks && player.Tick(m, twin)) {
     }
-    if (twin && SavedBytes(m) != SavedBytes(*twin)) {
+    // Where play led must be a game the loader takes back.
+    const std::string saved = SavedBytes(m);
+    Match reloaded(nullptr, Match::Storage::NoFiles);
+    std::string problem;
+    if (!LoadGame(reloaded, ScratchDir() / "saved.sav", &problem)) {
+        Broken("the game played on for %d ticks saves to a file the loader refuses: %s",
+               player.Figures().ticks, problem.c_str());
+    }
+    if (twin && SavedBytes(*twin) != saved) {
         Broken("the reloaded game played on to another game by tick %d", player.Figures().ticks);
     }
     return player.Figures();

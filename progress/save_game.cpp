@@ -438,6 +438,12 @@ const char* WholeGameProblemOf(const GameView& g) {
     }
 
     if (!CounterFitsState(g)) return "the hand flow's counter does not fit its state";
+    if (g.flow.state == FlowState::HandStart || g.flow.state == FlowState::StageIntro) {
+        // The deal turns the cards up one by one; before it none is.
+        for (const SeatPanel& panel : g.panels) {
+            if (panel.cardsShown != 0) return "cards are shown before the deal";
+        }
+    }
     return nullptr;
 }
 

@@ -37,7 +37,8 @@ bool LoadGame(Match& match, const std::filesystem::path& path, std::string* prob
 //   board that does not match the street, chip piles that do not show the pot before the
 //   settlement, showdown figures beyond the chips of any match;
 // - a hand-flow counter its state cannot hold (while dealing: the cards shown, below two per
-//   player; in the betting: at most two per player; at the showdown: one to six seats).
+//   player; in the betting: at most two per player; at the showdown: one to six seats), or
+//   cards shown before the deal.
 const char* WholeGameProblem(const Match& match);
 
 }  // namespace quendal

@@ -299,6 +299,12 @@ TEST_F(Fixture, EveryRuleRefusesItsDamagedFieldAndKeepsThePreviousState) {
         {&dealing,
          {"dealing, a card more counted than shown", kCounter,
           [](Match& m) { m.flow.counter += 1; }}},
+        {&dealing,
+         {"a card shown before the deal", "cards are shown before the deal",
+          [](Match& m) {
+              m.flow.state = FlowState::HandStart;
+              m.flow.counter = 0;
+          }}},
         {&real,
          {"4 bytes after the last value", kAfterEnd, nullptr,
           [](std::string& b) { return b.append(4, '\0'), true; }}},
