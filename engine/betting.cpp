@@ -50,11 +50,14 @@ int32_t Table::AmountToCall() const {
     if (s < 0) return 0;
     if (SmallBlindDue()) return betUnit / 2;
     if (BigBlindDue()) return betUnit;
+    // The highest commitment of the others still in the hand. A seat left out counts as 0 by a
+    // multiplication rather than a branch: who has folded changes from hand to hand, and the
+    // processor would keep guessing it wrong.
     int32_t highest = 0;
     for (int32_t i = 0; i < kSeatCount; ++i) {
-        if (i != s && !seats[i].folded && seats[i].committed > highest) {
-            highest = seats[i].committed;
-        }
+        const int32_t inHand = i != s && seats[i].folded == 0;
+        const int32_t counted = seats[i].committed * inHand;
+        highest = counted > highest ? counted : highest;
     }
     const int64_t owed = int64_t{highest} - seats[s].committed;
     return owed > 0 ? ClampToInt32(owed) : 0;
@@ -91,16 +94,20 @@ bool Table::MustAct() const {
     if (me.actionCount > 0) {
         // The big blind's option: its post is its only action and the others have merely called.
         if (street == 0 && me.actionCount == 1 && s == BigBlindOptionSeat()) return true;
+        // Every seat is looked at, with bitwise logic rather than early exits (mispredicted as
+        // AmountToCall's would be).
+        bool raised = false;
         for (int32_t i = 0; i < kSeatCount; ++i) {
-            if (i != s && !seats[i].folded && seats[i].committed > me.committed) return true;
+            raised |= (i != s) & (seats[i].folded == 0) & (seats[i].committed > me.committed);
         }
-        return false;
+        return raised;
     }
+    bool opponent = false;  // another seat in the hand that can still act, or that bet more
     for (int32_t i = 0; i < kSeatCount; ++i) {
-        if (i == s || seats[i].folded) continue;
-        if (seats[i].chips > 0 || seats[i].committed > me.committed) return true;
+        opponent |= (i != s) & (seats[i].folded == 0) &
+                    ((seats[i].chips > 0) | (seats[i].committed > me.committed));
     }
-    return false;
+    return opponent;
 }
 
 int32_t Table::OrbitCount() const {

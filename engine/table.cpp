@@ -107,30 +107,40 @@ const int32_t* Table::RecordWinner() {
 
 namespace {
 
-// The first of the (at most five) seats after `seat` clockwise that `wanted` accepts, or -1.
+// The first of the (at most five) seats after `seat` clockwise whose bit is set in `wanted`
+// (bit s for seat s), or -1. Bit logic rather than a loop with an early exit, whose exit the
+// processor mispredicts: which seats qualify changes all the time.
+int32_t FirstClockwise(int32_t seat, uint32_t wanted) {
+    const uint32_t start = static_cast<uint32_t>(Clockwise(seat, 1));
+    // Bit k is seat start + k (round the table) for k = 0 to 4; seat `seat` itself is left out.
+    const uint32_t ahead = ((wanted >> start) | (wanted << (kSeatCount - start))) & 0x1Fu;
+    if (ahead == 0) return -1;
+    const int32_t s = static_cast<int32_t>(start) + __builtin_ctz(ahead);
+    return s < kSeatCount ? s : s - kSeatCount;
+}
+
+// Bit s set for each seat s that `wanted` accepts.
 template <typename Wanted>
-int32_t FirstClockwise(int32_t seat, Wanted wanted) {
-    int32_t s = Clockwise(seat, 1);
-    for (int32_t k = 1; k < kSeatCount; ++k) {
-        if (wanted(s)) return s;
-        s = s + 1 == kSeatCount ? 0 : s + 1;
-    }
-    return -1;
+uint32_t SeatMask(Wanted wanted) {
+    uint32_t mask = 0;
+    for (int32_t s = 0; s < kSeatCount; ++s) mask |= static_cast<uint32_t>(wanted(s)) << s;
+    return mask;
 }
 
 }  // namespace
 
 int32_t Table::NextInHand(int32_t seat) const {
-    return FirstClockwise(seat, [this](int32_t s) { return !seats[s].folded; });
+    return FirstClockwise(seat, SeatMask([this](int32_t s) { return seats[s].folded == 0; }));
 }
 
 int32_t Table::NextLive(int32_t seat) const {
-    return FirstClockwise(seat,
-                          [this](int32_t s) { return !seats[s].folded && seats[s].chips > 0; });
+    return FirstClockwise(seat, SeatMask([this](int32_t s) {
+                              return (seats[s].folded == 0) & (seats[s].chips > 0);
+                          }));
 }
 
 int32_t Table::NextInMatch(int32_t seat) const {
-    return FirstClockwise(seat, [this](int32_t s) { return !seats[s].out; });
+    return FirstClockwise(seat, SeatMask([this](int32_t s) { return seats[s].out == 0; }));
 }
 
 // ---------------------------------------------------------------------------------------------
