@@ -20,9 +20,12 @@ mkdir -p "$run/artifacts"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
+# The test run's fuzzing is repeatable (the same mutations in the same order every time); long
+# runs by hand pass QUENDAL_FUZZ_SEED=0 for a fresh seed each run.
+seed=${QUENDAL_FUZZ_SEED:-1}
 pids=()
 for f in "${fuzzers[@]}"; do
-  "$build/quendal-fuzz-$f" -max_total_time="$seconds" -timeout="$timeout_s" -rss_limit_mb=4096 \
+  "$build/quendal-fuzz-$f" -seed="$seed" -max_total_time="$seconds" -timeout="$timeout_s" -rss_limit_mb=4096 \
     -print_final_stats=1 -artifact_prefix="$run/artifacts/$f-" "$run/corpus/$f" \
     >"$run/$f.log" 2>&1 &
   pids+=($!)
