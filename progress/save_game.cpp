@@ -385,6 +385,9 @@ const char* WholeGameProblemOf(const GameView& g) {
         return "the betting unit does not match the big blind and the street";
     }
     if (g.active && venue != g.gameLevel) return "the table is not at the venue being played";
+    // A match starts with its first hand and leaves the flow idle only when it ends; a match in
+    // progress with an idle flow would stand still for good.
+    if (g.active && g.flow.state == FlowState::Idle) return "a match in progress has no hand";
 
     const int64_t total = int64_t{kSeatCount} * t.startingChips;
     int64_t stacks = 0;

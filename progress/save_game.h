@@ -29,7 +29,8 @@ bool LoadGame(Match& match, const std::filesystem::path& path, std::string* prob
 // - pot bands that do not rise, hold chips beyond the bands in use, or do not add up to the pot;
 // - blind cap, increment and starting chips that are no venue's, a big blind that is not that
 //   venue's at the hand number, a betting unit that is not the big blind (twice it from the
-//   turn on), a table at another venue than the match in progress;
+//   turn on), a table at another venue than the match in progress, a match in progress whose
+//   hand flow is idle (nothing would ever move it on);
 // - chips that are not six starting stacks (after the settlement all of them in the stacks: the
 //   pot of an uncontested win stays in place until the next deal, any other pot must be paid),
 //   or chips on a table that was never dealt (hand number 0);
