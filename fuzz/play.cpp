@@ -54,7 +54,11 @@ uint32_t HumanMove(Match& m, uint64_t choice) {
     return flags;
 }
 
+// Set once the scratch folder exists.
+bool gScratchMade = false;
+
 void RemoveScratch() {
+    if (!gScratchMade) return;
     std::error_code ignored;
     std::filesystem::remove_all(ScratchDir(), ignored);
 }
@@ -69,6 +73,7 @@ void Broken(const char* format, ...) {
     va_end(args);
     std::fprintf(stderr, "\n");
     std::fflush(stderr);
+    RemoveScratch();  // abort runs no exit handlers
     std::abort();
 }
 
@@ -225,6 +230,7 @@ const std::filesystem::path& ScratchDir() {
     }();
     static const bool removed = std::atexit(RemoveScratch) == 0;
     (void)removed;
+    gScratchMade = true;
     return dir;
 }
 
