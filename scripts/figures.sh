@@ -12,18 +12,19 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 game=$PWD/build/quendal
 sim=$PWD/build/quendal-sim
-[ -x "$game" ] && [ -x "$sim" ] || { echo "figures.sh: build the game first (./run.sh or ./test.sh)" >&2; exit 2; }
+probe=$PWD/build/xwd-probe
+[ -x "$game" ] && [ -x "$sim" ] && [ -x "$probe" ] ||
+  { echo "figures.sh: build the game and its tests first (./test.sh)" >&2; exit 2; }
+. tests/support/waits.sh
 compare=false
 [ "${1:-}" = --compare ] && compare=true
 
 work=$(mktemp -d)
-display=:$((70 + RANDOM % 20))
-Xvfb "$display" -screen 0 1280x1024x24 -br -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+xvfb_pid=
 installed_here=false
 cleanup() {
   pkill -P $$ >/dev/null 2>&1 || true
-  kill "$xvfb" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   if $installed_here; then
     apt-get remove -y --purge pokerth pokerth-data >/dev/null 2>&1 || true
     apt-get autoremove -y --purge >/dev/null 2>&1 || true
@@ -31,8 +32,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-sleep 1
-export DISPLAY=$display
+xvfb_start "$work" -screen 0 1280x1024x24 -br -nolisten tcp ||
+  { echo "figures.sh: Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 # Resident memory (kB) and processor ticks over 10 s of a running program.
@@ -44,6 +45,7 @@ settle() {
   echo "rss_kb=$(awk '/VmRSS/{print $2}' "/proc/$pid/status") idle_ticks_10s=$((b - a)) (ticks of 1/$(getconf CLK_TCK) s)"
 }
 
+stopped() { ! pgrep -f "$1" >/dev/null; }
 first_frames() {
   [ -n "${FIRSTFRAME:-}" ] || { echo "  first frame: FIRSTFRAME not given"; return 0; }
   for _ in 1 2 3; do
@@ -51,7 +53,7 @@ first_frames() {
       sed -n "s/^pid=[0-9]* /  /p"
     sleep 1
     pkill -f "$1" || true
-    sleep 1
+    wait_for 20 "$1 to end" stopped "$1" >&2 || true
   done
 }
 
@@ -59,17 +61,28 @@ echo "== Quendal"
 first_frames "$game" --data-dir "$work/q"
 "$game" --data-dir "$work/q" >/dev/null 2>&1 &
 pid=$!
-sleep 1.5
-geometry=$(xdotool search --name Quendal getwindowgeometry | tr -d ' ')
+wait_window 30 Quendal >&2 || { echo "figures.sh: the game's window did not appear" >&2; exit 1; }
+geometry=$(xdotool getwindowgeometry "$WINDOW_ID" | tr -d ' ')
 position=$(sed -n 's/^Position:\([0-9]*,[0-9]*\).*/\1/p' <<<"$geometry")
 x=${position%,*}
 y=${position#*,}
 scale=$(($(sed -n 's/^Geometry:\([0-9]*\)x.*/\1/p' <<<"$geometry") / 240))
-# New Game, then Local Bar; the first hand deals itself and stops at the player's turn.
+# The focused looks of the menus and buttons are blue.
+focused_at() {
+  local c
+  xwd -root -silent >"$work/shot.xwd" &&
+    c=$("$probe" "$work/shot.xwd" $((x + $1 * scale + scale / 2)) $((y + $2 * scale + scale / 2))) &&
+    [ $((16#${c:4:2} - 16#${c:0:2})) -ge 60 ] && [ $((16#${c:4:2} - 16#${c:2:2})) -ge 20 ]
+}
+not_focused_at() { ! focused_at "$@"; }
+# New Game, then Local Bar (once the venue panel shows it focused); the first hand deals itself
+# and stops at the player's turn, where the Menu button loses its focus.
+wait_for 20 "the main menu" focused_at 40 131 >&2 || exit 1
 xdotool mousemove $((x + 120 * scale)) $((y + 140 * scale)) click 1
-sleep 0.8
+wait_for 20 "the venue panel" focused_at 30 80 >&2 || exit 1
 xdotool mousemove $((x + 120 * scale)) $((y + 87 * scale)) click 1
-sleep 12
+wait_for 20 "the table" focused_at 20 290 >&2 || exit 1
+wait_for 120 "the player's turn" not_focused_at 20 290 >&2 || exit 1
 echo "  at the table, scale $scale, waiting for the player: $(settle "$pid")"
 kill "$pid"
 wait "$pid" 2>/dev/null || true

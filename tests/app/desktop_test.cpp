@@ -17,6 +17,7 @@
 #include "platform/platform.h"
 #include "platform/shell_services.h"
 #include "platform/single_instance.h"
+#include "tests/support/time_factor.h"
 
 namespace quendal::app::test {
 namespace {
@@ -36,15 +37,20 @@ struct TempDir {
     }
 };
 
-// Waits (generously) for something another process does; no timing is asserted.
+// Waits (generously: 20 s times the factor) for something another process does; no timing is
+// asserted.
 template <typename F>
 bool Eventually(F done) {
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 2000 * quendal::test::TimeFactor(); ++i) {
         if (done()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return done();
 }
+
+// How long a copy may wait for a knock that was sent; the knocks a copy must refuse are waited for
+// a fixed second, as there is nothing to wait for.
+const int kKnockMs = 5000 * quendal::test::TimeFactor();
 
 TEST(SingleInstance, TheSecondCopyTellsTheFirstAndOnlyTheFirstRuns) {
     TempDir dir;
@@ -57,7 +63,7 @@ TEST(SingleInstance, TheSecondCopyTellsTheFirstAndOnlyTheFirstRuns) {
         EXPECT_EQ(second.Claim(dir.path.string()), SingleInstance::Outcome::AnotherRunning);
         EXPECT_EQ(second.ListenFd(), -1);
     }
-    EXPECT_TRUE(first.Receive(1000));
+    EXPECT_TRUE(first.Receive(kKnockMs));
     EXPECT_FALSE(first.Receive(0));
 }
 
@@ -73,7 +79,7 @@ TEST(SingleInstance, ALockLeftFreeAndAStaleSocketDoNotStopTheNextCopy) {
     EXPECT_EQ(next.Claim(dir.path.string()), SingleInstance::Outcome::First);
     SingleInstance later;
     EXPECT_EQ(later.Claim(dir.path.string()), SingleInstance::Outcome::AnotherRunning);
-    EXPECT_TRUE(next.Receive(1000));
+    EXPECT_TRUE(next.Receive(kKnockMs));
 }
 
 TEST(SingleInstance, OnlyTheExpectedMessageIsAccepted) {

@@ -15,14 +15,14 @@ for tool in Xvfb xdotool xwd; do
   command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed (./scripts/deps.sh)"; exit 77; }
 done
 
+. "$(dirname "$0")/../support/waits.sh"
+
 work=$(mktemp -d)
 chmod 700 "$work"
 pids=()
 xvfb_pid=
 cleanup() {
-  for p in "${pids[@]}"; do kill -TERM "$p" 2>/dev/null; done
-  sleep 0.2
-  for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; done
+  stop_processes "${pids[@]}"
   if [ -n "$xvfb_pid" ]; then kill -TERM "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
   # KEEP=DIR keeps the screen dumps, the settings and the game's output there.
   [ -n "${KEEP:-}" ] && cp -r "$work" "$KEEP"
@@ -31,15 +31,13 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -1 "$work/display")
+xvfb_start "$work" -screen 0 1280x1024x24 -nolisten tcp -noreset ||
+  fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 "$wm" >"$work/wm.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do grep -q ready "$work/wm.log" && break; sleep 0.05; done
-grep -q ready "$work/wm.log" || fail "the window manager did not start: $(cat "$work/wm.log")"
+wm_ready() { grep -q ready "$work/wm.log"; }
+wait_for 20 "the window manager to say it is ready" wm_ready ||
+  fail "the window manager did not start: $(cat "$work/wm.log")"
 export XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset SDL_AUDIODRIVER SDL_VIDEODRIVER
@@ -49,34 +47,28 @@ start_game() {
   "$game" --scale 2 --data-dir "$work/data" >>"$work/game.log" 2>&1 &
   game_pid=$!
   pids+=("$game_pid")
-  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quendal$' 2>/dev/null | head -1)
-  [ -n "$wid" ] || fail "no window appeared: $(cat "$work/game.log")"
+  wait_window 30 Quendal || fail "no window appeared: $(cat "$work/game.log")"
+  wid=$WINDOW_ID
 }
 geometry() {
   eval "$(xdotool getwindowgeometry --shell "$wid")"
   echo "${WIDTH}x$HEIGHT+$X+$Y"
 }
-# expect_geometry WxH+X+Y WHAT: waits (up to 10 s) for the window to take it.
+# expect_geometry WxH+X+Y WHAT: waits (up to 20 s) for the window to take it.
+geometry_is() { got=$(geometry) && [ "$got" = "$1" ]; }
 expect_geometry() {
-  local got=
-  for _ in $(seq 100); do
-    got=$(geometry)
-    [ "$got" = "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "$2: the window is $got, not $1"
+  got=
+  wait_for 20 "$2 ($1)" geometry_is "$1" || fail "$2: the window is $got, not $1"
 }
 key() {
   xdotool mousemove 640 512
   xdotool windowfocus --sync "$wid" 2>/dev/null
   xdotool key "$1"
 }
+# wait_exit PID WHAT: its exit code, or fails after 20 s.
 wait_exit() {
-  for _ in $(seq 100); do
-    kill -0 "$1" 2>/dev/null || { wait "$1"; return $?; }
-    sleep 0.1
-  done
-  fail "process $1 did not end"
+  wait_process_end "$1" 20 "the game to end after $2" || fail "the game did not end after $2"
+  return "$EXIT_STATUS"
 }
 
 # Device pixels looked at: a grid over the main menu (its edges included), and the middle of each
@@ -93,14 +85,11 @@ shot() {
   done
   xwd -root -silent >"$work/shot.xwd" && "$probe" "$work/shot.xwd" "${args[@]}"
 }
-# expect_shot S OX OY WHAT: waits (up to 10 s) for the screen to show the windowed picture there.
+# expect_shot S OX OY WHAT: waits (up to 20 s) for the screen to show the windowed picture there.
+shot_is_windowed() { got=$(shot "$1" "$2" "$3") && [ "$got" = "$windowed" ]; }
 expect_shot() {
-  local got=
-  for _ in $(seq 100); do
-    got=$(shot "$1" "$2" "$3")
-    [ "$got" = "$windowed" ] && return 0
-    sleep 0.1
-  done
+  got=
+  wait_for 20 "$4 (the window's picture at scale $1)" shot_is_windowed "$1" "$2" "$3" && return 0
   fail "$4: the picture at scale $1 from $2,$3 is not the window's: $(diff <(echo "$windowed") <(echo "$got") | head -5)"
 }
 # The full screen picture: each device pixel of the grid a 3 x 3 square of one colour, and
@@ -127,27 +116,36 @@ check_full_screen() {
 # --- 1. The first start: a window at the scale, showing the main menu.
 start_game
 expect_geometry 480x640+400+192 "the first window"
-windowed=$(shot 2 400 192)
-[ "$(sort -u <<<"$windowed" | wc -l)" -ge 4 ] || fail "the main menu is not drawn: $(echo $windowed)"
+# The menu is drawn once the grid shows its colours and two dumps in a row agree.
+windowed=
+menu_drawn() {
+  local now
+  now=$(shot 2 400 192) || return 1
+  [ "$(sort -u <<<"$now" | wc -l)" -ge 4 ] && [ "$now" = "$windowed" ] && return 0
+  windowed=$now
+  return 1
+}
+wait_for 20 "the main menu drawn" menu_drawn || fail "the main menu is not drawn: $(echo $windowed)"
 
 # --- 2. F11: the whole screen, the picture at 3x, centred on black.
 key F11
 expect_geometry 1280x1024+0+0 "full screen"
 expect_shot 3 280 32 "full screen"
 check_full_screen "full screen"
-grep -q '^"fullScreen"=dword:00000001' "$settings" || fail "full screen is not in the settings store"
+stored() { grep -q "^\"fullScreen\"=dword:0000000$1" "$settings" 2>/dev/null; }
+wait_for 20 "full screen in the settings store" stored 1 || fail "full screen is not in the settings store"
 
 # --- 3. F11 again: the window as it was, the same picture (F11 never reached the menu).
 key F11
 expect_geometry 480x640+400+192 "back to the window"
 expect_shot 2 400 192 "back to the window"
-grep -q '^"fullScreen"=dword:00000000' "$settings" || fail "the window is not in the settings store"
+wait_for 20 "the window in the settings store" stored 0 || fail "the window is not in the settings store"
 
 # --- 4. Left in full screen, the game's end keeps it (the game stores its settings then too).
 key F11
 expect_geometry 1280x1024+0+0 "full screen again"
 key alt+F4
-wait_exit "$game_pid" || fail "exit code $? after Alt+F4 in full screen"
+wait_exit "$game_pid" "Alt+F4 in full screen" || fail "exit code $? after Alt+F4 in full screen"
 grep -q '^"fullScreen"=dword:00000001' "$settings" || fail "full screen lost at the end: $(cat "$settings")"
 grep -q '^"gameSpeed"=' "$settings" || fail "the game's own settings are missing"
 
@@ -160,12 +158,13 @@ key F11
 expect_geometry 480x640+400+192 "the window after a start in full screen"
 expect_shot 2 400 192 "the window after a start in full screen"
 key alt+F4
-wait_exit "$game_pid" || fail "exit code $? after Alt+F4"
+wait_exit "$game_pid" Alt+F4 || fail "exit code $? after Alt+F4"
 
 # --- 6. Left as a window, it starts as one.
 start_game
 expect_geometry 480x640+400+192 "the start as a window"
 key alt+F4
-wait_exit "$game_pid" || fail "exit code $? at the end"
+wait_exit "$game_pid" "the last Alt+F4" || fail "exit code $? at the end"
 
+wait_report
 echo "PASS"

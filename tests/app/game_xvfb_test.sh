@@ -12,14 +12,14 @@ for tool in Xvfb xdotool xwd; do
   command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed (./scripts/deps.sh)"; exit 77; }
 done
 
+. "$(dirname "$0")/../support/waits.sh"
+
 work=$(mktemp -d)
 chmod 700 "$work"
 pids=()
 xvfb_pid=
 cleanup() {
-  for p in "${pids[@]}"; do kill -TERM "$p" 2>/dev/null; done
-  sleep 0.2
-  for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; done
+  stop_processes "${pids[@]}"
   if [ -n "$xvfb_pid" ]; then kill -TERM "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
   # KEEP=DIR keeps the screen dumps and the game's output there, for a look after a failure.
   [ -n "${KEEP:-}" ] && cp -r "$work" "$KEEP"
@@ -29,11 +29,8 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 # -noreset: the server would reset when the game closes (its last client) and refuse xwd meanwhile.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -1 "$work/display")
+xvfb_start "$work" -screen 0 1280x1024x24 -nolisten tcp -noreset ||
+  fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset SDL_AUDIODRIVER SDL_VIDEODRIVER
@@ -56,36 +53,34 @@ is_blue() {
   local r=$((16#${1:0:2})) g=$((16#${1:2:2})) b=$((16#${1:4:2}))
   [ $((b - r)) -ge 60 ] && [ $((b - g)) -ge 20 ]
 }
-# expect X Y focused|unfocused WHAT [SECONDS]: waits (10 s unless told) for device pixel (x, y)
+# looks X Y focused|unfocused: whether device pixel (x, y) shows that look now (the colour in got).
+looks() {
+  got=$(pixels "$1" "$2")
+  [ -n "$got" ] || return 1
+  if is_blue "$got"; then [ "$3" = focused ]; else [ "$3" = unfocused ]; fi
+}
+# expect X Y focused|unfocused WHAT [SECONDS]: waits (20 s unless told) for device pixel (x, y)
 # to show a focused look, or not.
 expect() {
-  local got= tries=$(( ${5:-10} * 10 ))
-  for _ in $(seq "$tries"); do
-    got=$(pixels "$1" "$2")
-    if [ -n "$got" ]; then
-      if is_blue "$got"; then [ "$3" = focused ] && return 0; else [ "$3" = unfocused ] && return 0; fi
-    fi
-    sleep 0.1
-  done
-  fail "$4: expected a$([ "$3" = unfocused ] && echo "n") $3 look at device pixel $1,$2, found $got"
+  got=
+  wait_for "${5:-20}" "$4 ($3 at $1,$2)" looks "$1" "$2" "$3" ||
+    fail "$4: expected a$([ "$3" = unfocused ] && echo "n") $3 look at device pixel $1,$2, found $got"
 }
 tap() { xdotool mousemove "$(sx "$1")" "$(sy "$2")" click 1; }
 start_game() {
   "$game" --scale $SCALE --data-dir "$work/data" >>"$work/game.log" 2>&1 &
   game_pid=$!
   pids+=("$game_pid")
-  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quendal$' 2>/dev/null | head -1)
-  [ -n "$wid" ] || fail "no window appeared: $(cat "$work/game.log")"
+  wait_window 30 Quendal || fail "no window appeared: $(cat "$work/game.log")"
+  wid=$WINDOW_ID
   eval "$(xdotool getwindowgeometry --shell "$wid")"
   WX=$X; WY=$Y
   [ "$WIDTH" = 480 ] && [ "$HEIGHT" = 640 ] || fail "window is ${WIDTH}x${HEIGHT}, not 480x640"
 }
+# wait_exit PID WHAT: its exit code, or fails after 20 s.
 wait_exit() {
-  for _ in $(seq 100); do
-    kill -0 "$1" 2>/dev/null || { wait "$1"; return $?; }
-    sleep 0.1
-  done
-  fail "process $1 did not end"
+  wait_process_end "$1" 20 "the game to end after $2" || fail "the game did not end after $2"
+  return "$EXIT_STATUS"
 }
 
 # Places (device pixels) that show a focused look or not: the menu's items, Local Bar on the venue
@@ -106,8 +101,11 @@ expect "${new_game[@]}" focused "New Game focused on the first start"
 expect "${continue_game[@]}" unfocused "Continue Game dimmed without a game"
 
 # --- 2. Options: sound off, speed 4, OK. The menu is back, as it was.
+# The panel takes taps once it has unrolled, when its buttons are drawn: the sound row's focused
+# look, on On or on Off.
+options_ready() { looks 84 119 focused || looks 150 119 focused; }
 tap 120 175
-sleep 0.3
+wait_for 20 "the options panel unrolled" options_ready || fail "the options panel did not open"
 tap 144 126
 tap 157 187
 tap 82 229
@@ -149,7 +147,7 @@ echo "seat 0's cards before closing: $(echo "$before" | sort | uniq -c | tr -s '
 xdotool mousemove "$(sx 120)" "$(sy 160)"
 xdotool windowfocus --sync "$wid"
 xdotool key alt+F4
-wait_exit "$game_pid"
+wait_exit "$game_pid" Alt+F4
 code=$?
 [ $code = 0 ] || fail "exit code $code after Alt+F4"
 [ -s "$work/data/Quendal.sav" ] || fail "no saved game after Alt+F4"
@@ -163,6 +161,7 @@ after=$(pixels "${cards[@]}")
 [ "$before" = "$after" ] || fail "the continued game shows other cards: $(echo $before) / $(echo $after)"
 xdotool windowfocus --sync "$wid"
 xdotool key alt+F4
-wait_exit "$game_pid" || fail "exit code $? at the end"
+wait_exit "$game_pid" "the last Alt+F4" || fail "exit code $? at the end"
 
+wait_report
 echo "PASS"

@@ -3,6 +3,7 @@
 // actions, and the saved game round-trips and plays on the same. Sized so the sanitizer build
 // stays within a couple of minutes; quendal-monkey runs longer streams by hand.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -20,8 +21,9 @@ TEST(Monkey, SeededStreamsKeepEveryInvariant) {
     const auto start = std::chrono::steady_clock::now();
     MonkeyFigures total;
     for (const uint32_t seed : kSeeds) {
-        const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
-                                          ("quendal-monkey-" + std::to_string(seed));
+        const std::filesystem::path dir =
+            std::filesystem::path(::testing::TempDir()) /
+            ("quendal-monkey-" + std::to_string(::getpid()) + "-" + std::to_string(seed));
         std::filesystem::remove_all(dir);
         MonkeyOptions options;
         options.seed = seed;

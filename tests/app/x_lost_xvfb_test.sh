@@ -14,6 +14,8 @@ for tool in Xvfb xdotool xwd; do
   command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed (./scripts/deps.sh)"; exit 77; }
 done
 
+. "$(dirname "$0")/../support/waits.sh"
+
 work=$(mktemp -d)
 chmod 700 "$work"
 pids=()
@@ -28,13 +30,8 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*"; [ -f "$work/game.log" ] && sed 's/^/  game: /' "$work/game.log"; exit 1; }
 
 start_xvfb() {
-  rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" \
-    >>"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
-  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  export DISPLAY=:$(head -1 "$work/display")
+  xvfb_start "$work" -screen 0 1280x1024x24 -nolisten tcp -noreset ||
+    fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 }
 export XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -53,16 +50,16 @@ is_blue() {
   local r=$((16#${1:0:2})) g=$((16#${1:2:2})) b=$((16#${1:4:2}))
   [ $((b - r)) -ge 60 ] && [ $((b - g)) -ge 20 ]
 }
-# expect X Y focused|unfocused WHAT [SECONDS]
+# looks X Y focused|unfocused: whether device pixel (x, y) shows that look now (the colour in got).
+looks() {
+  got=$(pixels "$1" "$2")
+  [ -n "$got" ] || return 1
+  if is_blue "$got"; then [ "$3" = focused ]; else [ "$3" = unfocused ]; fi
+}
+# expect X Y focused|unfocused WHAT [SECONDS]: waits (20 s unless told) for the look.
 expect() {
-  local got= tries=$(( ${5:-10} * 10 ))
-  for _ in $(seq "$tries"); do
-    got=$(pixels "$1" "$2")
-    if [ -n "$got" ]; then
-      if is_blue "$got"; then [ "$3" = focused ] && return 0; else [ "$3" = unfocused ] && return 0; fi
-    fi
-    sleep 0.1
-  done
+  got=
+  wait_for "${5:-20}" "$4 ($3 at $1,$2)" looks "$1" "$2" "$3" && return 0
   fail "$4: expected a$([ "$3" = unfocused ] && echo "n") $3 look at device pixel $1,$2, found $got"
 }
 tap() { xdotool mousemove "$(sx "$1")" "$(sy "$2")" click 1; }
@@ -70,19 +67,19 @@ start_game() {
   "$game" --scale $SCALE --data-dir "$work/data" >>"$work/game.log" 2>&1 &
   game_pid=$!
   pids+=("$game_pid")
-  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quendal$' 2>/dev/null | head -1)
-  [ -n "$wid" ] || fail "no window appeared"
+  wait_window 30 Quendal || fail "no window appeared"
+  wid=$WINDOW_ID
   eval "$(xdotool getwindowgeometry --shell "$wid")"
   WX=$X; WY=$Y
 }
-new_game=(40 131); continue_game=(40 100); menu_button=(20 290); button1=(8 306)
+new_game=(40 131); continue_game=(40 100); local_bar=(30 80); menu_button=(20 290); button1=(8 306)
 
 # --- 1. New Game, Local Bar: the table.
 start_xvfb
 start_game
 expect "${new_game[@]}" focused "New Game focused on the first start"
 tap 120 138
-sleep 0.3
+expect "${local_bar[@]}" focused "Local Bar focused on the venue panel"
 tap 120 85
 expect "${menu_button[@]}" focused "the table, its Menu button focused while the hand runs"
 
@@ -110,14 +107,9 @@ done
 kill -KILL "$xvfb_pid"
 wait "$xvfb_pid" 2>/dev/null
 xvfb_pid=
-ended=
-for _ in $(seq 150); do
-  kill -0 "$game_pid" 2>/dev/null || { ended=1; break; }
-  sleep 0.1
-done
-[ -n "$ended" ] || fail "the program still runs 15 s after the X server went away"
-wait "$game_pid"
-code=$?
+wait_process_end "$game_pid" 30 "the program to end after the X server went away" ||
+  fail "the program still runs $(wait_bound 30) s after the X server went away"
+code=$EXIT_STATUS
 echo "the program ended with exit code $code after the X server went away"
 [ "$code" -ne 0 ] || fail "exit code 0 after losing the display"
 grep -q "the connection to the display was lost; storing the game" "$work/game.log" ||
@@ -145,7 +137,8 @@ tap 120 100
 expect "${menu_button[@]}" unfocused "the table continued at the human's turn"
 xdotool windowfocus --sync "$wid"
 xdotool key alt+F4
-for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-wait "$game_pid" || fail "exit code $? at the end"
+wait_process_end "$game_pid" 20 "the game to end after Alt+F4" || fail "the game did not end after Alt+F4"
+[ "$EXIT_STATUS" = 0 ] || fail "exit code $EXIT_STATUS at the end"
 "$save_probe" "$work/data/Quendal.sav" >/dev/null 2>&1 || fail "the last save does not load"
+wait_report
 echo "PASS"

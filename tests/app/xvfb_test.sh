@@ -14,14 +14,14 @@ for tool in Xvfb xdotool xwd xlogo; do
   command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed (./scripts/deps.sh)"; exit 77; }
 done
 
+. "$(dirname "$0")/../support/waits.sh"
+
 work=$(mktemp -d)
 chmod 700 "$work"
 pids=()
 xvfb_pid=
 cleanup() {
-  for p in "${pids[@]}"; do kill -TERM "$p" 2>/dev/null; done
-  sleep 0.2
-  for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; done
+  stop_processes "${pids[@]}"
   if [ -n "$xvfb_pid" ]; then kill -TERM "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
   # KEEP=DIR keeps the screen dumps and the programs' output there, for a look after a failure.
   [ -n "${KEEP:-}" ] && cp -r "$work" "$KEEP"
@@ -30,27 +30,19 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-# Our own X server on a display number it picks itself among the free ones.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -1 "$work/display")
+xvfb_start "$work" -screen 0 1280x1024x24 -nolisten tcp || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset SDL_AUDIODRIVER SDL_VIDEODRIVER
 
 # pixel SX SY: the colour on the X screen, RRGGBB.
 pixel() { xwd -root -silent >"$work/shot.xwd" && "$probe" "$work/shot.xwd" "$1" "$2"; }
-# expect_at SX SY RRGGBB WHAT: waits (up to 10 s) for the colour to show.
+# expect_at SX SY RRGGBB WHAT: waits (up to 20 s) for the colour to show.
+pixel_is() { got=$(pixel "$1" "$2") && [ "$got" = "$3" ]; }
+pixel_is_not() { got=$(pixel "$1" "$2") && [ "$got" != "$3" ]; }
 expect_at() {
-  local got=
-  for _ in $(seq 100); do
-    got=$(pixel "$1" "$2")
-    [ "$got" = "$3" ] && return 0
-    sleep 0.1
-  done
-  fail "$4: expected $3 at $1,$2, found $got"
+  got=
+  wait_for 20 "$4 ($3 at $1,$2)" pixel_is "$1" "$2" "$3" || fail "$4: expected $3 at $1,$2, found $got"
 }
 # The screen point of device pixel (x, y), given the window's place, the scale and the border.
 sx() { echo $((WX + OX + SCALE * $1)); }
@@ -69,16 +61,13 @@ start_demo() {
   "$demo" "$@" >>"$work/demo.log" 2>&1 &
   demo_pid=$!
   pids+=("$demo_pid")
-  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quendal$' 2>/dev/null | head -1)
-  [ -n "$wid" ] || fail "no window appeared: $(cat "$work/demo.log")"
+  wait_window 30 Quendal || fail "no window appeared: $(cat "$work/demo.log")"
+  wid=$WINDOW_ID
 }
-# wait_exit PID: its exit code, or fails after 10 s.
+# wait_exit PID WHAT: its exit code, or fails after 20 s.
 wait_exit() {
-  for _ in $(seq 100); do
-    kill -0 "$1" 2>/dev/null || { wait "$1"; return $?; }
-    sleep 0.1
-  done
-  fail "process $1 did not end"
+  wait_process_end "$1" 20 "the program to end after $2" || fail "process $1 did not end after $2"
+  return "$EXIT_STATUS"
 }
 
 # --- 1. At a scale of 2 the window is 480 x 640 and shows the menu there.
@@ -109,8 +98,8 @@ done
 # --- 4. Resized to 600 x 700 the picture stays at 2x, centred (border 60 and 30); a click in
 # the border hits nothing (not even the nearest edge pixel); a click inside lands exactly.
 xdotool windowsize "$wid" 600 700
-for _ in $(seq 100); do geometry; [ "$WW" = 600 ] && [ "$WH" = 700 ] && break; sleep 0.1; done
-[ "$WW" = 600 ] || fail "the window was not resized"
+resized() { geometry; [ "$WW" = 600 ] && [ "$WH" = 700 ]; }
+wait_for 20 "the window to take 600 x 700" resized || fail "the window was not resized: ${WW}x$WH"
 OX=60; OY=30
 expect_at "$(sx 0 0)" "$(sy 0 0)" $table_card_room "device corner after resizing"
 expect_at $((WX + 59)) $((WY + 29)) 000000 "border after resizing"
@@ -136,9 +125,9 @@ expect_at "$(sx 26 0)" "$(sy 0 118)" $after_f1 "table after the About box"
 xlogo -geometry "600x700+$WX+$WY" >/dev/null 2>&1 &
 xlogo_pid=$!
 pids+=("$xlogo_pid")
-for _ in $(seq 100); do [ "$(pixel "$(sx 120 0)" "$(sy 0 60)")" != $after_f1 ] && break; sleep 0.1; done
-[ "$(pixel "$(sx 120 0)" "$(sy 0 60)")" != $after_f1 ] || fail "xlogo did not cover the window"
-timeout 20 "$demo" >>"$work/demo.log" 2>&1
+wait_for 20 "xlogo to cover the window" pixel_is_not "$(sx 120 0)" "$(sy 0 60)" $after_f1 ||
+  fail "xlogo did not cover the window"
+timeout "$(wait_bound 30)" "$demo" >>"$work/demo.log" 2>&1
 code=$?
 [ $code = 0 ] || fail "the second copy exited with $code"
 expect_at "$(sx 120 0)" "$(sy 0 60)" $after_f1 "first copy back in front"
@@ -148,7 +137,7 @@ wait "$xlogo_pid" 2>/dev/null
 
 # --- 8. SIGTERM ends the program in order: the table screen is deleted (it writes its note).
 kill -TERM "$demo_pid"
-wait_exit "$demo_pid"
+wait_exit "$demo_pid" SIGTERM
 code=$?
 [ $code = 0 ] || fail "exit code $code after SIGTERM"
 grep -q "closed in order after 2 taps" "$work/data/shell-demo-closed.txt" 2>/dev/null ||
@@ -161,7 +150,7 @@ geometry
 xdotool mousemove $((WX + 100)) $((WY + 100))
 xdotool windowfocus --sync "$wid"
 xdotool key alt+F4
-wait_exit "$demo_pid"
+wait_exit "$demo_pid" Alt+F4
 code=$?
 [ $code = 0 ] || fail "exit code $code after Alt+F4"
 [ -f "$work/data/shell-demo-closed.txt" ] || fail "no orderly end after Alt+F4"
@@ -174,19 +163,15 @@ pids+=("$refused_pid")
 # The box's title is a UTF-8 property that xdotool cannot match by name: it is the only window
 # on the screen (the root window aside).
 root=$(xdotool search --maxdepth 0 --class '' | head -1)
-box=
-for _ in $(seq 100); do
-  box=$(xdotool search --onlyvisible --class '' 2>/dev/null | grep -vx "$root" | head -1)
-  [ -n "$box" ] && break
-  sleep 0.1
-done
-[ -n "$box" ] || fail "no refusal message box"
+box_shown() { box=$(xdotool search --onlyvisible --class '' 2>/dev/null | grep -vx "$root" | head -1); [ -n "$box" ]; }
+box_gone() { ! box_shown; }
+wait_for 30 "the refusal message box" box_shown || fail "no refusal message box"
 [ -z "$(xdotool search --name '^Quendal$' 2>/dev/null)" ] || fail "a window was created"
 eval "$(xdotool getwindowgeometry --shell "$box")"
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
 xdotool windowfocus --sync "$box" 2>/dev/null
 xdotool key Return
-wait_exit "$refused_pid"
+wait_exit "$refused_pid" "Enter in the refusal box"
 code=$?
 [ $code = 0 ] || fail "exit code $code after the refusal"
 [ ! -e "$work/refused" ] || fail "the refused program created its data folder"
@@ -198,23 +183,15 @@ for signal in TERM:143 INT:130 HUP:129; do
   "$demo" --screen 320x240 --data-dir "$work/refused" >>"$work/demo.log" 2>&1 &
   refused_pid=$!
   pids+=("$refused_pid")
-  box=
-  for _ in $(seq 100); do
-    box=$(xdotool search --onlyvisible --class '' 2>/dev/null | grep -vx "$root" | head -1)
-    [ -n "$box" ] && break
-    sleep 0.1
-  done
-  [ -n "$box" ] || fail "no refusal message box before SIG$name"
+  wait_for 30 "the refusal message box before SIG$name" box_shown ||
+    fail "no refusal message box before SIG$name"
   kill -"$name" "$refused_pid"
-  wait_exit "$refused_pid"
+  wait_exit "$refused_pid" "SIG$name"
   code=$?
   [ $code = "${signal##*:}" ] || fail "exit status $code after SIG$name in the refusal box"
-  gone=
-  for _ in $(seq 50); do
-    [ -z "$(xdotool search --onlyvisible --class '' 2>/dev/null | grep -vx "$root")" ] && gone=1 && break
-    sleep 0.1
-  done
-  [ -n "$gone" ] || fail "the refusal box stayed on the screen after SIG$name"
+  wait_for 20 "the refusal box to go after SIG$name" box_gone ||
+    fail "the refusal box stayed on the screen after SIG$name"
 done
 
+wait_report
 echo "PASS"

@@ -12,6 +12,8 @@ for tool in desktop-file-validate appstreamcli Xvfb xdotool; do
   command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed (./scripts/deps.sh)"; exit 77; }
 done
 
+. "$(dirname "$0")/../support/waits.sh"
+
 work=$(mktemp -d)
 chmod 700 "$work"
 game_pid=
@@ -73,11 +75,8 @@ out=$("$prefix/bin/quendal" --version) || fail "the installed program's --versio
 [ "$out" = "Quendal 1.0" ] || fail "--version says '$out'"
 
 # The installed program under X: Instructions opens the help page from the prefix.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -1 "$work/display")
+xvfb_start "$work" -screen 0 1024x768x24 -nolisten tcp -noreset ||
+  fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset SDL_AUDIODRIVER SDL_VIDEODRIVER
@@ -89,25 +88,27 @@ EOF
 chmod 755 "$work/opener/xdg-open"
 PATH=$work/opener:$PATH "$prefix/bin/quendal" --scale 2 --data-dir "$work/data" >"$work/game.log" 2>&1 &
 game_pid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quendal$' 2>/dev/null | head -1)
-[ -n "$wid" ] || fail "no window appeared: $(cat "$work/game.log")"
+wait_window 30 Quendal || fail "no window appeared: $(cat "$work/game.log")"
+wid=$WINDOW_ID
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 # Instructions, the fifth item of the main menu (device pixel 120, 240 at a scale of 2). The menu
-# may take a moment to take its first click: tap until the opener is called.
-for _ in $(seq 50); do
+# may take a moment to take its first click: tap until the opener is called (a tap a second, so
+# that a slow opener is not called twice).
+tap_instructions() {
   xdotool mousemove $((X + 240)) $((Y + 480)) click 1
-  sleep 0.2
-  [ -s "$work/opened" ] && break
-done
-[ -s "$work/opened" ] || fail "Instructions opened nothing"
+  wait_for 1 "the opener after a tap" wait_file_nonempty "$work/opened" >/dev/null
+}
+wait_for 30 "Instructions to call the opener" tap_instructions || fail "Instructions opened nothing"
 [ "$(head -1 "$work/opened")" = "$prefix/share/quendal/qndl_hlp_home.html" ] ||
   fail "Instructions opened '$(head -1 "$work/opened")'"
 kill -TERM "$game_pid"
-for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-wait "$game_pid" || fail "exit code $? after SIGTERM: $(cat "$work/game.log")"
+wait_process_end "$game_pid" 20 "the program to end after SIGTERM" ||
+  fail "the program did not end after SIGTERM"
+[ "$EXIT_STATUS" = 0 ] || fail "exit code $EXIT_STATUS after SIGTERM: $(cat "$work/game.log")"
 game_pid=
 [ "$(layout)" = "$want" ] || fail "the program wrote into its prefix:
 $(diff <(echo "$want") <(layout))"
 [ -f "$work/data/settings.reg" ] || fail "the settings were not written into the data folder"
 
+wait_report
 echo "PASS"

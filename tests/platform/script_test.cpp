@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -103,7 +104,9 @@ TEST(Options, WrongOptionsAreNamed) {
 }
 
 TEST(Options, HeadlessBackendReportsAnUnreadableOrWrongScript) {
-    const fs::path dir = fs::temp_directory_path() / "quendal_platform_options";
+    // A folder of this process's own: another build's tests may run at the same time.
+    const fs::path dir =
+        fs::temp_directory_path() / ("quendal_platform_options_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     std::ofstream(dir / "bad.txt") << "tap 1 1\nwait\n";
     PlatformOptions o;

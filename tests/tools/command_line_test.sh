@@ -9,6 +9,7 @@ demo=$2
 game=$3
 shots=$4
 pdemo=$5
+. "$(dirname "$0")/../support/waits.sh"
 
 work=$(mktemp -d)
 # Others may look in (the permission cases run as another user when we are root).
@@ -24,16 +25,17 @@ fail() {
   failures=$((failures + 1))
 }
 
-# expect CODE TEXT COMMAND...: runs the command (20 s at most) and checks its exit code and that
-# its output (standard output and error together) holds TEXT.
+# expect CODE TEXT COMMAND...: runs the command (20 s at most, times the wait factor) and checks
+# its exit code and that its output (standard output and error together) holds TEXT.
 expect() {
   local code=$1 text=$2
   shift 2
-  local out got
-  out=$(timeout 20 "$@" 2>&1 </dev/null)
+  local out got bound
+  bound=$(wait_bound 20)
+  out=$(timeout "$bound" "$@" 2>&1 </dev/null)
   got=$?
   if [ "$got" = 124 ]; then
-    fail "$* did not end (still running after 20 s)"
+    fail "$* did not end (still running after $bound s)"
   elif [ "$got" != "$code" ]; then
     fail "$* ended with $got, not $code: $out"
   elif [[ "$out" != *"$text"* ]]; then
