@@ -175,4 +175,10 @@ void App::ActOn(ScreenCode code, Window& window) {
     }
 }
 
+void AddFastForward(Platform& platform) {
+    // Only the timers' clock runs faster, so the game does the very same things, sooner.
+    constexpr uint32_t kRate = 8;
+    platform.SetFastForward({platform::VK_SPACE, platform::VK_TAB}, kRate);
+}
+
 }  // namespace quendal::app

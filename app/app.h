@@ -79,4 +79,8 @@ class App {
     Screen* current_ = nullptr;
 };
 
+// Fast-forward as the programs have it: while Space or Tab is held, the window timers run eight
+// times faster (see Platform::SetFastForward).
+void AddFastForward(platform::Platform& platform);
+
 }  // namespace quendal::app

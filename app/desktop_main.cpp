@@ -121,6 +121,7 @@ int RunDesktopProgram(int argc, char** argv, const ScreenFactory& screens) {
             return 2;
         }
         platform::Platform platform(std::move(backend));
+        AddFastForward(platform);
         App app(platform, screens, shell);
         return app.Run();
     }
@@ -155,6 +156,7 @@ int RunDesktopProgram(int argc, char** argv, const ScreenFactory& screens) {
     int code = 0;
     {
         platform::Platform platform(std::move(backend));
+        AddFastForward(platform);
         App app(platform, screens, shell);
         code = app.Run();
     }

@@ -23,16 +23,17 @@ constexpr char kUsage[] =
     "                     append every hand you play to FILE, in the text form poker\n"
     "                     tracking tools import\n"
     "  --headless         run without a window (virtual time, no sound)\n"
-    "  --script FILE      with --headless: play the script FILE (tap X Y, key CODE, wait MS,\n"
-    "                     shot FILE.png, close)\n"
+    "  --script FILE      with --headless: play the script FILE (tap X Y, key CODE, keydown\n"
+    "                     CODE, keyup CODE, wait MS, shot FILE.png, close)\n"
     "  --screen WxH       pretend the device screen is W x H (anything but 240x320 is refused)\n"
     "  --help             show this help and exit\n"
     "  --version          show the version and exit\n"
     "\n"
     "Play with the mouse, or the arrow keys and Enter. At the table F1 to F4 press the four\n"
-    "action buttons (Deal or Fold, Check or Call, Bet or Raise, All In). F11 switches full\n"
-    "screen on and off (kept for the next start). Alt+/ shows About; Alt+F4 ends the\n"
-    "program: the game is saved and Continue Game goes on with it next time.\n";
+    "action buttons (Deal or Fold, Check or Call, Bet or Raise, All In). Space or Tab held\n"
+    "down plays the game eight times faster. F11 switches full screen on and off (kept for\n"
+    "the next start). Alt+/ shows About; Alt+F4 ends the program: the game is saved and\n"
+    "Continue Game goes on with it next time.\n";
 
 constexpr char kVersion[] = "Quendal 1.0\n";
 

@@ -76,8 +76,10 @@ bool ParseScript(std::string_view text, std::string_view name, std::vector<Scrip
             }
             c.x = int(x);
             c.y = int(y);
-        } else if (verb == "key") {
-            c.kind = ScriptCommand::Kind::Key;
+        } else if (verb == "key" || verb == "keydown" || verb == "keyup") {
+            c.kind = verb == "key"       ? ScriptCommand::Kind::Key
+                     : verb == "keydown" ? ScriptCommand::Kind::KeyDown
+                                         : ScriptCommand::Kind::KeyUp;
             std::string_view code = words.size() == 2 ? words[1] : std::string_view();
             if (code.substr(0, 4) == "alt+") {
                 c.alt = true;
@@ -85,8 +87,9 @@ bool ParseScript(std::string_view text, std::string_view name, std::vector<Scrip
             }
             int64_t key = 0;
             if (words.size() != 2 || !ParseNumber(code, 1, 255, key)) {
-                return fail("'key' needs a key code (1 to 255, or alt+CODE): '" +
-                            std::string(line) + "'");
+                return fail("'" + std::string(verb) +
+                            "' needs a key code (1 to 255, or alt+CODE): '" + std::string(line) +
+                            "'");
             }
             c.key = int(key);
         } else if (verb == "wait") {
@@ -190,14 +193,20 @@ bool HeadlessBackend::WaitEvent(bool hasDeadline, uint64_t deadline, InputEvent&
                 }
                 break;
             case ScriptCommand::Kind::Key:
+            case ScriptCommand::Kind::KeyDown:
+            case ScriptCommand::Kind::KeyUp:
                 ev.key = c.key;
                 ev.alt = c.alt;
-                ev.kind = InputEvent::Kind::KeyDown;
-                ev.character = CharacterOfKey(c.key);
-                pending_.push_back(ev);
-                ev.kind = InputEvent::Kind::KeyUp;
-                ev.character = 0;
-                pending_.push_back(ev);
+                if (c.kind != ScriptCommand::Kind::KeyUp) {
+                    ev.kind = InputEvent::Kind::KeyDown;
+                    ev.character = CharacterOfKey(c.key);
+                    pending_.push_back(ev);
+                }
+                if (c.kind != ScriptCommand::Kind::KeyDown) {
+                    ev.kind = InputEvent::Kind::KeyUp;
+                    ev.character = 0;
+                    pending_.push_back(ev);
+                }
                 break;
             case ScriptCommand::Kind::Wait:
                 waiting_ = true;

@@ -28,7 +28,8 @@
 namespace quendal::platform {
 
 struct ScriptCommand {
-    enum class Kind : uint8_t { Down, Up, Tap, Key, Wait, Shot, Close, Kill };
+    // Key presses and releases: KeyDown and KeyUp alone (a key held over waits), Key both.
+    enum class Kind : uint8_t { Down, Up, Tap, Key, KeyDown, KeyUp, Wait, Shot, Close, Kill };
     Kind kind = Kind::Tap;
     int x = 0;
     int y = 0;

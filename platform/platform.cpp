@@ -135,7 +135,7 @@ void Window::ReleaseDC(DrawContext& dc) {
 uint32_t Window::SetTimer(uint32_t id, uint32_t periodMs) {
     if (!alive_) return 0;
     const uint32_t period = std::max<uint32_t>(periodMs, 1);
-    const uint64_t due = platform_->Now() + period;
+    const uint64_t due = platform_->TimerNow() + period;
     for (Timer& t : timers_) {
         if (t.id == id) {
             t.period = period;
@@ -196,11 +196,49 @@ Window* Platform::CreateMainWindow(const WindowConfig& config, WindowProc proc) 
     return w.IsAlive() ? &w : nullptr;
 }
 
+void Platform::SetFastForward(std::vector<int> keys, uint32_t rate) {
+    fastForwardKeys_ = std::move(keys);
+    if (fastForwardKeys_.size() > 32) fastForwardKeys_.resize(32);
+    fastForwardRate_ = std::max<uint32_t>(rate, 1);
+    fastForwardHeld_ = 0;
+    SetTimerRate(1);
+}
+
+void Platform::SetTimerRate(uint32_t rate) {
+    if (rate == timerRate_) return;
+    const uint64_t now = Now();
+    timerBase_ += (now - realBase_) * timerRate_;
+    realBase_ = now;
+    timerRate_ = rate;
+}
+
+uint64_t Platform::RealTimeOf(uint64_t timerTime) {
+    const uint64_t timerNow = TimerNow();
+    const uint64_t now = Now();
+    if (timerTime <= timerNow) return now;
+    return now + (timerTime - timerNow + timerRate_ - 1) / timerRate_;
+}
+
+bool Platform::FastForwardKey(const InputEvent& ev) {
+    if (ev.kind != InputEvent::Kind::KeyDown && ev.kind != InputEvent::Kind::KeyUp) return false;
+    const auto it = std::find(fastForwardKeys_.begin(), fastForwardKeys_.end(), ev.key);
+    if (it == fastForwardKeys_.end() || fastForwardRate_ <= 1) return false;
+    const uint32_t bit = 1u << (it - fastForwardKeys_.begin());
+    if (ev.kind == InputEvent::Kind::KeyDown) {
+        fastForwardHeld_ |= bit;
+    } else {
+        fastForwardHeld_ &= ~bit;
+    }
+    SetTimerRate(fastForwardHeld_ != 0 ? fastForwardRate_ : 1);
+    return true;
+}
+
 void Platform::QueueInput(const InputEvent& ev) {
     if (ev.kind == InputEvent::Kind::EndOfInput) {
         PostQuitMessage(ev.exitCode);
         return;
     }
+    if (FastForwardKey(ev)) return;
     Window* w = window_.get();
     if (!w || !w->IsAlive()) return;
     Message m;
@@ -271,14 +309,14 @@ bool Platform::NextMessage(Message& msg, bool remove) {
         msg = Message{w, WM_PAINT, 0, 0, Now(), 0};
         return true;
     }
-    const uint64_t now = Now();
+    const uint64_t now = TimerNow();
     Window::Timer* best = nullptr;
     for (Window::Timer& t : w->timers_) {
         if (t.due > now) continue;
         if (!best || t.due < best->due || (t.due == best->due && t.order < best->order)) best = &t;
     }
     if (!best) return false;
-    msg = Message{w, WM_TIMER, WParam(best->id), 0, now, 0};
+    msg = Message{w, WM_TIMER, WParam(best->id), 0, Now(), 0};
     if (remove) {
         // One tick however late; the next one stays on the timer's own beat.
         uint64_t next = best->due + best->period;
@@ -296,7 +334,7 @@ bool Platform::GetMessage(Message& msg) {
         PresentIfNeeded();
         uint64_t due = 0;
         const bool hasDeadline = NextTimerDue(due);
-        if (backend_->WaitEvent(hasDeadline, due, ev)) QueueInput(ev);
+        if (backend_->WaitEvent(hasDeadline, hasDeadline ? RealTimeOf(due) : 0, ev)) QueueInput(ev);
     }
 }
 
@@ -362,7 +400,8 @@ bool Platform::PlaySound(int32_t id, Playback mode) {
     if (!LoadWaveResource(id, wave)) return false;
     // The picture drawn before a waiting sound must be on the screen while it plays.
     if (mode == Playback::Wait) PresentIfNeeded();
-    backend_->PlayWave(id, wave, mode == Playback::Wait);
+    // Fast-forward cuts a waiting sound short: the next sound replaces it.
+    backend_->PlayWave(id, wave, mode == Playback::Wait && !FastForwarding());
     return true;
 }
 

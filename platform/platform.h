@@ -152,6 +152,16 @@ class Platform {
 
     Backend& GetBackend() { return *backend_; }
     uint64_t Now() { return backend_->Now(); }
+    // The clock the window timers keep: Now() itself, but running `rate` times faster while a
+    // fast-forward key is held (SetFastForward).
+    uint64_t TimerNow() { return timerBase_ + (Now() - realBase_) * timerRate_; }
+
+    // Fast-forward: while one of `keys` is held down the window timers run `rate` times faster
+    // and a sound played with Wait plays on without holding the program (the program's logic
+    // sees the same messages in the same order, only sooner). Those keys' presses and releases
+    // go no further. No keys, or a rate of 1: no fast-forward (the default).
+    void SetFastForward(std::vector<int> keys, uint32_t rate);
+    bool FastForwarding() const { return timerRate_ > 1; }
     // Milliseconds, wrapping at 2^32 like a device's tick counter.
     uint32_t TickCount() { return uint32_t(backend_->Now()); }
     Size ScreenSize() { return backend_->ScreenSize(); }
@@ -196,6 +206,11 @@ class Platform {
     bool NextMessage(Message& msg, bool remove);
     void QueueInput(const InputEvent& ev);
     bool NextTimerDue(uint64_t& due) const;
+    // Whether the key event was a fast-forward key's (and so taken here).
+    bool FastForwardKey(const InputEvent& ev);
+    void SetTimerRate(uint32_t rate);
+    // The real time at which the timer clock reaches `timerTime`.
+    uint64_t RealTimeOf(uint64_t timerTime);
 
     std::unique_ptr<Backend> backend_;
     std::unique_ptr<Window> window_;
@@ -204,6 +219,13 @@ class Platform {
     std::deque<Message> queue_;
     bool quitPending_ = false;
     int quitCode_ = 0;
+    // The timer clock: timerBase_ at real time realBase_, advancing timerRate_ ms a millisecond.
+    uint64_t timerBase_ = 0;
+    uint64_t realBase_ = 0;
+    uint32_t timerRate_ = 1;
+    std::vector<int> fastForwardKeys_;
+    uint32_t fastForwardRate_ = 1;
+    uint32_t fastForwardHeld_ = 0;  // a bit for each key of fastForwardKeys_ held down
 };
 
 // The running executable's full path, symbolic links resolved; "" when it cannot be found.

@@ -1,8 +1,10 @@
 #include "platform/sdl_audio.h"
 
 #include <dlfcn.h>
+#include <errno.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace quendal::platform {
@@ -41,7 +43,10 @@ bool SdlAudio::Open() {
     if (!subsystem_) {
         if (triedOpen_) return false;
         triedOpen_ = true;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            SayUnavailable();
+            return false;
+        }
         subsystem_ = true;
         QuietenAlsa();
     }
@@ -55,11 +60,19 @@ bool SdlAudio::Open() {
                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (device_ == 0) {
         // No device now: stay silent for the rest of the run rather than retry at every sound.
+        SayUnavailable();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         subsystem_ = false;
         return false;
     }
     return true;
+}
+
+void SdlAudio::SayUnavailable() {
+    if (toldUnavailable_) return;
+    toldUnavailable_ = true;
+    std::fprintf(stderr, "%s: sound is unavailable (%s); the game plays on in silence\n",
+                 program_invocation_short_name, SDL_GetError());
 }
 
 void SdlAudio::CloseDevice() {
@@ -97,7 +110,8 @@ void SdlAudio::Play(const WaveInfo& wave, bool wait) {
             closeAt_ = endsAt + kKeepOpenMs;
         }
     }
-    if (wait) {
+    // Silence holds nothing: with no device (or a sound the device refused) the game goes on.
+    if (wait && playing_) {
         for (uint64_t now = now_(); now < endsAt; now = now_()) SDL_Delay(Uint32(endsAt - now));
         if (playing_ && device_) {
             SDL_ClearQueuedAudio(device_);

@@ -23,7 +23,8 @@ class SdlAudio {
     SdlAudio& operator=(const SdlAudio&) = delete;
 
     // Starts the wave, replacing any sound playing. With `wait`, returns once it has been heard
-    // to its end (or, with no device, once as long has passed, so the game keeps its pace).
+    // to its end; with no device, at once (the first time saying on standard error that sound
+    // is unavailable).
     void Play(const WaveInfo& wave, bool wait);
     void Stop();
 
@@ -37,9 +38,11 @@ class SdlAudio {
   private:
     bool Open();
     void CloseDevice();
+    void SayUnavailable();
 
     std::function<uint64_t()> now_;
     bool triedOpen_ = false;
+    bool toldUnavailable_ = false;
     bool subsystem_ = false;
     SDL_AudioDeviceID device_ = 0;
     SDL_AudioSpec spec_{};

@@ -144,7 +144,9 @@ int KeyCodeOf(SDL_Keycode sym, bool alt) {
         case SDLK_KP_DIVIDE:
             return VK_OEM_2;
         case SDLK_SPACE:
-            return ' ';
+            return VK_SPACE;
+        case SDLK_TAB:
+            return VK_TAB;
         default:
             break;
     }

@@ -126,7 +126,9 @@ constexpr int HighWord(uintptr_t v) {
 }
 
 // Virtual key codes the program uses.
+constexpr int VK_TAB = 9;
 constexpr int VK_RETURN = 13;
+constexpr int VK_SPACE = 32;
 constexpr int VK_ESCAPE = 27;
 constexpr int VK_LEFT = 37;
 constexpr int VK_UP = 38;

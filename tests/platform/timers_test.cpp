@@ -148,5 +148,71 @@ TEST(Shell, DocumentsAndMessageBoxesAreLogged) {
     EXPECT_EQ(ProgramDirectory().back(), '/');
 }
 
+namespace ff {
+
+// A window whose procedure plays wave 151 (500 ms, waiting) at each tick of timer 2.
+struct FastForwardFixture {
+    std::vector<unsigned char> wave = MakeWave(1, 8000, 8, 4000);
+    ScopedResources resources{{{151, ResourceKind::Wave, 0, 0, wave.data(), wave.size()}}};
+    Harness h{[](Window& w, uint32_t m, WParam wp, LParam) -> LResult {
+        if (m == WM_TIMER && wp == 2) w.GetPlatform().PlaySound(151, Playback::Wait);
+        return m == WM_TIMER ? 0 : -1;
+    }};
+    FastForwardFixture() { h.platform->SetFastForward({VK_SPACE, VK_TAB}, 8); }
+    std::vector<uint64_t> TickTimes() const {
+        std::vector<uint64_t> times;
+        for (const auto& [time, id] : Ticks(h)) times.push_back(time);
+        return times;
+    }
+    std::vector<WParam> KeysSeen() const {
+        std::vector<WParam> keys;
+        for (const Message& m : h.log) {
+            if (m.message == WM_KEYDOWN || m.message == WM_KEYUP) keys.push_back(m.wParam);
+        }
+        return keys;
+    }
+};
+
+}  // namespace ff
+
+TEST(FastForward, HeldKeysRunTheTimersEightTimesFasterAndCutWaitingSoundsShort) {
+    ff::FastForwardFixture f;
+    f.h.window->SetTimer(2, 1600);
+    f.h.ClearLog();
+    // The normal pace: ticks at 1600 and 3200, each one's 500 ms sound waited for. Space held
+    // from 3700 to 4500: the 1100 ms left of the period pass in 138 ms, then a tick every 200 ms,
+    // its sound not waited for. Released at 4500 (1100 ms of the period left): the normal pace.
+    EXPECT_EQ(f.h.Run("wait 3700\nkeydown 32\nwait 800\nkeyup 32\nwait 1700\n"), 0);
+    const std::vector<uint64_t> expected = {1600, 3200, 3838, 4038, 4238, 4438, 5600};
+    EXPECT_EQ(f.TickTimes(), expected);
+    const std::vector<SoundLogEntry>& sounds = f.h.backend->SoundLog();
+    ASSERT_EQ(sounds.size(), expected.size());
+    for (size_t i = 0; i < sounds.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(sounds[i].wait, i < 2 || i == 6);
+    }
+    // The fast-forward key is the platform's: the window never sees it; other keys pass.
+    EXPECT_EQ(f.h.Run("key 32\nkeydown 9\nkey 13\nkeyup 9\n"), 0);
+    EXPECT_EQ(f.KeysSeen(), (std::vector<WParam>{13, 13}));
+}
+
+TEST(FastForward, EitherKeyHoldsItUntilBothAreUpAndNoneIsTheDefault) {
+    ff::FastForwardFixture f;
+    f.h.window->SetTimer(2, 800);
+    f.h.ClearLog();
+    // Tab then Space down, Tab up: still fast; Space up: normal.
+    EXPECT_EQ(f.h.Run("keydown 9\nkeydown 32\nwait 200\nkeyup 9\nwait 200\nkeyup 32\nwait 800\n"),
+              0);
+    EXPECT_EQ(f.TickTimes(), (std::vector<uint64_t>{100, 200, 300, 400, 1200}));
+
+    Harness plain(
+        [](Window&, uint32_t m, WParam, LParam) -> LResult { return m == WM_TIMER ? 0 : -1; });
+    plain.window->SetTimer(2, 800);
+    plain.ClearLog();
+    EXPECT_EQ(plain.Run("keydown 32\nwait 1600\nkeyup 32\n"), 0);
+    EXPECT_EQ(Ticks(plain).size(), 2u);
+    EXPECT_FALSE(plain.platform->FastForwarding());
+}
+
 }  // namespace
 }  // namespace quendal::platform::test
