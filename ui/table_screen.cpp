@@ -60,8 +60,28 @@ std::unique_ptr<TableScreenApi> MakeTableScreen(SoundPlayer* player, Match::Stor
     return std::make_unique<TableScreen>(player, storage);
 }
 
+void HeldSounds::Play(int32_t resource, bool wait) {
+    if (holding_ && count_ < held_.size()) {
+        held_[count_++] = {resource, wait};
+        return;
+    }
+    if (!player_) return;
+    if (wait) {
+        player_->PlayAndWait(resource);
+    } else {
+        player_->PlayInBackground(resource);
+    }
+}
+
+void HeldSounds::Release() {
+    holding_ = false;
+    const size_t count = count_;
+    count_ = 0;
+    for (size_t i = 0; i < count; ++i) Play(held_[i].first, held_[i].second);
+}
+
 TableScreen::TableScreen(SoundPlayer* player, Match::Storage storage)
-    : match_(std::make_unique<Match>(player, storage)) {}
+    : sounds_(player), match_(std::make_unique<Match>(player ? &sounds_ : nullptr, storage)) {}
 
 TableScreen::~TableScreen() {
     if (fontsMade_) DeleteLabelFonts();
@@ -149,6 +169,7 @@ std::unique_ptr<Screen> TableScreen::CreateVenueStatsPanel() {
 void TableScreen::NewGame(Window& window, int venue) {
     child_.reset();
     StopStepTimer(window);
+    sounds_.Hold();
     const uint32_t flags = match_->StartMatch(venue);
     ResetSeatViews();
     ResetCaptions();
@@ -222,7 +243,10 @@ void TableScreen::ResetCaptions() {
 // Redraw flags
 
 void TableScreen::ApplyFlags(Window& window, uint32_t flags) {
-    if (!seatViews_) return;
+    if (!seatViews_) {
+        sounds_.Release();
+        return;
+    }
     HandFlow& flow = match_->flow;
     const Table& table = match_->table;
     const platform::Font* regular = LabelFont(false);
@@ -329,7 +353,12 @@ void TableScreen::ApplyFlags(Window& window, uint32_t flags) {
     }
     if (!buttonsDone) buttons();
     if (taken) window.ReleaseDC(dc);
-    if (!(flags & Redraw::RepaintAll)) match_->FlushSound();
+    // Everything the step or the action changed is on the screen before its sounds are heard
+    // (the paint leaves the deferred sound for after them).
+    const bool held = sounds_.HasHeld();
+    if (held) window.Update();
+    sounds_.Release();
+    if (held || !(flags & Redraw::RepaintAll)) match_->FlushSound();
 }
 
 void TableScreen::SeatCards(int seat, Window* window, DrawContext* dc) {
@@ -431,10 +460,10 @@ void TableScreen::OfferDeal(DrawContext* dc) {
         deal->SetState(ButtonState::Normal, nullptr);
     }
     actionButtons_.FocusButton(kDeal, nullptr, nullptr, 0, 0);
-    if (keyGroup_ == 2) {
-        menuButtons_.FocusButton(kNoButton, nullptr, nullptr, 0, 0);
-        keyGroup_ = 1;
-    }
+    // Whatever row had the keys: Deal is then the only focused look (the menu row keeps its
+    // focus when the keys moved to an action row that had nothing to offer).
+    menuButtons_.FocusButton(kNoButton, nullptr, nullptr, 0, 0);
+    keyGroup_ = 1;
     PaintRows(dc);
 }
 
@@ -476,8 +505,10 @@ ScreenCode TableScreen::HandleMessage(Window& window, uint32_t message, WParam w
         if (code == AmountPicker::kOk) {
             // The bet is made while the picker still holds its amount.
             if (auto* picker = dynamic_cast<AmountPicker*>(child_.get())) {
+                sounds_.Hold();
                 const uint32_t flags = match_->HumanBetOrRaise(picker->Amount());
                 if (flags) ApplyFlags(window, flags);
+                sounds_.Release();
             }
         }
         // Every panel but the picker and the statistics looked at during a hand belongs to the
@@ -564,6 +595,7 @@ ScreenCode TableScreen::OnKey(Window& window, int key) {
 
 ScreenCode TableScreen::Activate(Window& window, int32_t id) {
     uint32_t flags = 0;
+    sounds_.Hold();
     switch (id) {
         case kDeal:
             flags = match_->flow.state == FlowState::AwaitDeal ? match_->PressDeal()
@@ -579,6 +611,7 @@ ScreenCode TableScreen::Activate(Window& window, int32_t id) {
             flags = match_->HumanAllIn();
             break;
         case kMenu:
+            sounds_.Release();
             return kMenuCode;
         case kStats:
             OpenGameStats(window, 0);
@@ -587,10 +620,12 @@ ScreenCode TableScreen::Activate(Window& window, int32_t id) {
             break;
     }
     if (flags) ApplyFlags(window, flags);
+    sounds_.Release();
     return kHandled;
 }
 
 void TableScreen::OnStepTick(Window& window) {
+    sounds_.Hold();
     const int32_t before = match_->flow.state;
     uint32_t flags = match_->Step();
     const int32_t after = match_->flow.state;
@@ -611,7 +646,7 @@ void TableScreen::PaintWindow(Window& window) {
         recaptureCaptions_ = false;
     }
     if (child_) child_->Paint(dc);
-    match_->FlushSound();
+    if (!sounds_.HasHeld()) match_->FlushSound();
     window.EndPaint(dc);
 }
 

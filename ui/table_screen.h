@@ -10,6 +10,7 @@
 // drawn at once over what is there or invalidates a small fixed rectangle.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,6 +33,29 @@ struct TablePanelMakers {
     std::function<std::unique_ptr<Popup>()> tournamentWinner;
 
     static TablePanelMakers Real();
+};
+
+// The table's sound player: it holds the sounds a step or a human action plays until the table
+// shows what the step or action changed, then plays them in their order, so that a waiting sound
+// never holds the program over a picture that is out of date.
+class HeldSounds : public SoundPlayer {
+  public:
+    explicit HeldSounds(SoundPlayer* player) : player_(player) {}
+    void PlayAndWait(int32_t resource) override { Play(resource, true); }
+    void PlayInBackground(int32_t resource) override { Play(resource, false); }
+    // From now on sounds wait for Release.
+    void Hold() { holding_ = true; }
+    bool HasHeld() const { return count_ > 0; }
+    // Plays what was held, in order, and stops holding.
+    void Release();
+
+  private:
+    void Play(int32_t resource, bool wait);
+    SoundPlayer* player_;
+    bool holding_ = false;
+    // A step plays two or three sounds at most: a fixed store, nothing allocated in a hand.
+    std::array<std::pair<int32_t, bool>, 8> held_{};
+    size_t count_ = 0;
 };
 
 class TableScreen : public TableScreenApi {
@@ -131,6 +155,7 @@ class TableScreen : public TableScreenApi {
     ScreenCode PanelResult(ScreenCode code, platform::Window& window);
     ScreenCode LeaveTable(platform::Window& window);
 
+    HeldSounds sounds_;  // before the match, which plays through it
     std::unique_ptr<Match> match_;
     Bitmap tableBitmap_;
     ButtonGroup actionButtons_;

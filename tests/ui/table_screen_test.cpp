@@ -166,6 +166,74 @@ TEST(TableScreen, UpAndDownWithEveryActionButtonDisabled) {
     EXPECT_EQ(d.codes, std::vector<ScreenCode>{103});
 }
 
+TEST(TableScreen, DealIsTheOnlyFocusedLookWhenTheKeysWentToAnEmptyActionRow) {
+    TableDriver d(11);
+    d.NewGame(0);
+    ASSERT_TRUE(ToHumanTurn(d, [](const Table&) { return true; }));
+    d.TapButton(TableScreen::kDeal);  // Fold: the menu row has the keys and the focus
+    ASSERT_TRUE(d.Game().table.seats[0].folded);
+    d.Key(38);  // the keys go to the action row, which offers nothing; Menu keeps its look
+    ASSERT_EQ(d.screen->KeyGroup(), 1);
+    ASSERT_EQ(StateOf(d, TableScreen::kMenu), ButtonState::Focused);
+    ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().flow.state == FlowState::AwaitDeal; }));
+    EXPECT_EQ(StateOf(d, TableScreen::kDeal), ButtonState::Focused);
+    EXPECT_EQ(StateOf(d, TableScreen::kMenu), ButtonState::Normal);
+    EXPECT_EQ(StateOf(d, TableScreen::kStats), ButtonState::Normal);
+    EXPECT_EQ(d.screen->KeyGroup(), 1);
+}
+
+// Records, at each sound, what the window shows and whether anything is still to be painted.
+struct ScreenAtSound : SoundPlayer {
+    platform::Window* window = nullptr;
+    struct Seen {
+        platform::Image screen;
+        bool allPainted;
+    };
+    std::vector<Seen> seen;
+    void PlayAndWait(int32_t) override { Look(); }
+    void PlayInBackground(int32_t) override { Look(); }
+    void Look() { seen.push_back({window->Framebuffer(), window->InvalidRegion().IsEmpty()}); }
+};
+
+TEST(TableScreen, EverythingAStepOrAnActionChangesIsOnTheScreenBeforeItsSoundsAreHeard) {
+    TableDriver d(5);
+    ScreenAtSound ears;
+    ears.window = &d.Window();
+    // The same screen on the recording player's seam: replace the driver's player with ours.
+    d.screen = std::make_unique<TableScreen>(&ears, Match::Storage::NoFiles);
+    d.screen->Init();
+    d.Game().soundOn = 1;
+    int looked = 0;
+    // After each step or action: what was on the screen at each of its sounds is what it shows
+    // once the step or action has been painted in full.
+    const auto check = [&](const char* what) {
+        d.Window().Update();
+        for (const ScreenAtSound::Seen& s : ears.seen) {
+            EXPECT_TRUE(s.allPainted) << what;
+            EXPECT_TRUE(s.screen == d.Window().Framebuffer()) << what;
+            ++looked;
+        }
+        ears.seen.clear();
+    };
+    d.NewGame(0);
+    check("a new match");
+    d.after = [&](uint32_t message, platform::WParam, int32_t) {
+        if (message == WM_TIMER) check("a step");
+    };
+    ASSERT_TRUE(ToHumanTurn(d, [](const Table& t) { return t.CanGoAllIn(); }));
+    check("the steps to the human's turn");
+    d.after = nullptr;
+    d.Key(196);  // All In: the chips sound and the all-in sound, the seat already at 0 chips
+    EXPECT_EQ(SeatChips(d, 0), 0);
+    ASSERT_GE(ears.seen.size(), 2u);
+    check("All In");
+    d.after = [&](uint32_t message, platform::WParam, int32_t) {
+        if (message == WM_TIMER) check("a step");
+    };
+    ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().flow.state == FlowState::AwaitDeal; }));
+    EXPECT_GT(looked, 20);
+}
+
 TEST(TableScreen, PenDownOnOneButtonAndUpOnAnotherActivatesNeither) {
     TableDriver d(11);
     d.NewGame(0);
