@@ -9,6 +9,7 @@
 #include "platform/sdl_backend.h"
 #include "platform/single_instance.h"
 #include "progress/hand_history.h"
+#include "progress/match.h"
 #include "progress/paths.h"
 #include "progress/settings_store.h"
 
@@ -21,6 +22,7 @@ constexpr char kUsage[] =
     "  --scale N          magnify the 240 x 320 screen N times (1 to 16; default: the largest\n"
     "                     that fits the desktop)\n"
     "  --data-dir DIR     keep the saved game and the settings in DIR\n"
+    "  --quick-fold       play the hands you are out of quickly\n"
     "  --headless         run without a window (virtual time, no sound)\n"
     "  --script FILE      with --headless: play the script FILE\n"
     "  --screen WxH       pretend the device screen is W x H\n"
@@ -97,6 +99,9 @@ int RunDesktopProgram(int argc, char** argv, const ScreenFactory& screens) {
                 }
             }
             SetHandHistoryOverride(file);
+            continue;
+        } else if (arg == "--quick-fold") {
+            SetQuickFoldOverride(true);
             continue;
         } else {
             std::fprintf(stderr, "%s: unknown argument '%s'\n", program, arg.c_str());

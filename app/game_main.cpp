@@ -22,6 +22,9 @@ constexpr char kUsage[] =
     "  --hand-history FILE\n"
     "                     append every hand you play to FILE, in the text form poker\n"
     "                     tracking tools import\n"
+    "  --quick-fold       play the rest of a hand you are out of (folded, all in, or\n"
+    "                     watching) quickly, up to its result; Q at the table switches it\n"
+    "                     on and off for good\n"
     "  --headless         run without a window (virtual time, no sound)\n"
     "  --script FILE      with --headless: play the script FILE (tap X Y, key CODE, keydown\n"
     "                     CODE, keyup CODE, wait MS, shot FILE.png, close)\n"
@@ -31,9 +34,9 @@ constexpr char kUsage[] =
     "\n"
     "Play with the mouse, or the arrow keys and Enter. At the table F1 to F4 press the four\n"
     "action buttons (Deal or Fold, Check or Call, Bet or Raise, All In). Space or Tab held\n"
-    "down plays the game eight times faster. F11 switches full screen on and off (kept for\n"
-    "the next start). Alt+/ shows About; Alt+F4 ends the program: the game is saved and\n"
-    "Continue Game goes on with it next time.\n";
+    "down plays the game eight times faster; Q switches quick fold on and off. F11\n"
+    "switches full screen on and off (kept for the next start). Alt+/ shows About; Alt+F4\n"
+    "ends the program: the game is saved and Continue Game goes on with it next time.\n";
 
 constexpr char kVersion[] = "Quendal 1.0\n";
 

@@ -322,6 +322,21 @@ void Match::StartConfiguredHandHistory() {
 // ---------------------------------------------------------------------------------------------
 // Persistence
 
+namespace {
+bool& QuickFoldOverrideFlag() {
+    static bool on = false;
+    return on;
+}
+}  // namespace
+
+void SetQuickFoldOverride(bool on) {
+    QuickFoldOverrideFlag() = on;
+}
+
+bool QuickFoldOverride() {
+    return QuickFoldOverrideFlag();
+}
+
 StoredSettings Match::Settings() const {
     StoredSettings s;
     s.gameSpeed = gameSpeed;
@@ -330,6 +345,7 @@ StoredSettings Match::Settings() const {
     s.tournament = tournament;
     s.records = records;
     s.active = active;
+    s.quickFold = storedQuickFold_;
     return s;
 }
 
@@ -348,6 +364,37 @@ void Match::LoadSettingsStore() {
     LoadSettings(s, &settingsUnreadable_);
     ApplySettings(s);
     storedHandHistory_ = s.handHistory;
+    storedQuickFold_ = s.quickFold;
+    quickFold = s.quickFold != 0 || QuickFoldOverride() ? 1 : 0;
+}
+
+void Match::SetQuickFold(bool on) {
+    quickFold = storedQuickFold_ = on ? 1 : 0;
+}
+
+bool Match::QuickStep() const {
+    if (quickFold == 0) return false;
+    const Seat& human = table.seats[0];
+    switch (flow.state) {
+        case FlowState::HandStart:
+        case FlowState::DealHoleCards:
+        case FlowState::Betting:
+        case FlowState::DealStreet:
+        case FlowState::Showdown:
+        case FlowState::RevealHands:
+        case FlowState::AnnounceResults:
+        case FlowState::HandEnd:
+            return human.out != 0 || human.folded != 0 || human.chips <= 0;
+        case FlowState::DealPressed:
+            // The next hand is set up: only a human out of the match sits it out.
+            return human.out != 0 || (human.chips <= 0 && spectating != 0);
+        default:
+            return false;
+    }
+}
+
+int32_t Match::StepPeriod() const {
+    return QuickStep() ? kQuickFoldPeriod : StepTimerPeriod(flow.state, gameSpeed, soundOn);
 }
 
 bool Match::SaveSettingsStore() const {

@@ -43,6 +43,13 @@ int32_t ScheduledBigBlind(int32_t venue, int32_t handNumber);
 inline constexpr int32_t kStartTournament = 3;
 inline constexpr int32_t kStartNextStage = 4;
 
+// The step period of quick fold: the fastest dealing period, for every step of a hand the human
+// has no decision left in.
+inline constexpr int32_t kQuickFoldPeriod = 37;
+// Quick fold asked for on the command line: on for every match of the run, stored nowhere.
+void SetQuickFoldOverride(bool on);
+bool QuickFoldOverride();
+
 class Match : public HandFlowHost {
   public:
     // Files: the settings store and "Quendal.sav" are read now and written at destruction.
@@ -61,6 +68,9 @@ class Match : public HandFlowHost {
     ChipPile potPile;
     int32_t gameSpeed = 1;  // 0 to 3
     int32_t soundOn = 0;
+    // Hands the human has no decision left in go by quickly (the settings store's choice, or
+    // the command line's for this run); not in the saved game.
+    int32_t quickFold = 0;
     HandFlow flow{table, panels, potPile, *this};
     GameCounters counters{};
     int32_t spectating = 0;  // the elimination question was asked; the match goes on without us
@@ -85,6 +95,13 @@ class Match : public HandFlowHost {
     // One tick of the step timer. A tick that ends a hand or the match stores the game
     // (Autosave), so a program killed later continues from there.
     uint32_t Step();
+    // The step timer's period now: the hand flow's by state, speed and sound, or the quick
+    // period while quick fold is on and the human has no decision left in the hand (folded,
+    // all in, or out of the match and watching).
+    int32_t StepPeriod() const;
+    bool QuickStep() const;
+    // Quick fold chosen by the player: kept in the settings store.
+    void SetQuickFold(bool on);
 
     // ---- The human's actions (seat 0), as the table screen's buttons apply them ----
     // Each one answers the redraw flags to apply (ButtonsOff and RestartTimer included), or 0
@@ -168,6 +185,7 @@ class Match : public HandFlowHost {
     bool savedAll_ = false;
     std::string autosaveProblem_;  // the last autosave's failure, said once
     int32_t lastPlace_ = 0;
+    int32_t storedQuickFold_ = 0;    // the settings store's, which a command line does not change
     std::string storedHandHistory_;  // the settings store's "handHistory"
     std::unique_ptr<HandHistory> history_;
 };

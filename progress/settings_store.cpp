@@ -328,6 +328,7 @@ void LoadSettings(StoredSettings& settings, const std::filesystem::path& file,
             static_cast<float>(store.ReadValue(IndexedName("Placement", i), 0));
     }
     settings.handHistory = store.ReadText("handHistory", "");
+    settings.quickFold = store.ReadValue("quickFold", 0) != 0 ? 1 : 0;
     store.Close();
 }
 
@@ -353,6 +354,9 @@ bool SaveSettings(const StoredSettings& settings, const std::filesystem::path& f
         store.WriteValue(IndexedName("Won", i), settings.records.Won[i]);
         store.WriteValue(IndexedName("Placement", i),
                          TruncateToInt32(settings.records.Placement[i]));
+    }
+    if (settings.quickFold != 0 || store.TypeOf("quickFold") != SettingsStore::ValueType::Missing) {
+        store.WriteValue("quickFold", settings.quickFold != 0 ? 1 : 0);
     }
     if (store.Close()) return true;
     if (problem) *problem = store.Problem();

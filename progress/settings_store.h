@@ -85,6 +85,9 @@ struct StoredSettings {
     // Where the hands are appended ("handHistory", a text value); empty for none. Only read:
     // the player writes it into the file, and saving keeps that line as it stands.
     std::string handHistory;
+    // Hands the player is out of go by quickly ("quickFold"); written only once it was chosen,
+    // so a file that never had it keeps its lines as they were.
+    int32_t quickFold = 0;
 };
 
 // Sets active to 0 and reads the options and records, each falling back to its default when

@@ -66,7 +66,7 @@ void HeldSounds::Play(int32_t resource, bool wait) {
         return;
     }
     if (!player_) return;
-    if (wait) {
+    if (wait && !hurry_) {
         player_->PlayAndWait(resource);
     } else {
         player_->PlayInBackground(resource);
@@ -245,6 +245,7 @@ void TableScreen::ResetCaptions() {
 void TableScreen::ApplyFlags(Window& window, uint32_t flags) {
     if (!seatViews_) {
         sounds_.Release();
+        sounds_.EndHurry();
         return;
     }
     HandFlow& flow = match_->flow;
@@ -359,6 +360,7 @@ void TableScreen::ApplyFlags(Window& window, uint32_t flags) {
     if (held) window.Update();
     sounds_.Release();
     if (held || !(flags & Redraw::RepaintAll)) match_->FlushSound();
+    sounds_.EndHurry();
 }
 
 void TableScreen::SeatCards(int seat, Window* window, DrawContext* dc) {
@@ -477,7 +479,7 @@ void TableScreen::PaintRows(DrawContext* dc) {
 // Step timer
 
 void TableScreen::StartStepTimer(Window& window) {
-    const int period = StepTimerPeriod(match_->flow.state, match_->gameSpeed, match_->soundOn);
+    const int period = match_->StepPeriod();
     if (period == stepPeriod_) return;  // keeps its phase
     window.KillTimer(kStepTimer);
     stepPeriod_ = period;
@@ -587,6 +589,13 @@ ScreenCode TableScreen::OnKey(Window& window, int key) {
             if (actionButtons_.IsButtonActive(button)) id = button;
             break;
         }
+        case kQuickFoldKey:
+            // The message line says what the key did; the next message replaces it.
+            match_->SetQuickFold(match_->quickFold == 0);
+            match_->flow.SetMessage(match_->quickFold ? L"Quick fold on" : L"Quick fold off");
+            ApplyFlags(window, Redraw::Message);
+            if (stepPeriod_ != 0) StartStepTimer(window);
+            break;
         default:
             break;
     }
@@ -625,7 +634,7 @@ ScreenCode TableScreen::Activate(Window& window, int32_t id) {
 }
 
 void TableScreen::OnStepTick(Window& window) {
-    sounds_.Hold();
+    sounds_.Hold(match_->QuickStep());
     const int32_t before = match_->flow.state;
     uint32_t flags = match_->Step();
     const int32_t after = match_->flow.state;

@@ -43,16 +43,23 @@ class HeldSounds : public SoundPlayer {
     explicit HeldSounds(SoundPlayer* player) : player_(player) {}
     void PlayAndWait(int32_t resource) override { Play(resource, true); }
     void PlayInBackground(int32_t resource) override { Play(resource, false); }
-    // From now on sounds wait for Release.
-    void Hold() { holding_ = true; }
+    // From now on sounds wait for Release; hurried, a sound that would be waited for plays on
+    // in the background instead (a quick step holds nobody).
+    void Hold(bool hurry = false) {
+        holding_ = true;
+        hurry_ = hurry;
+    }
     bool HasHeld() const { return count_ > 0; }
-    // Plays what was held, in order, and stops holding.
+    // Plays what was held, in order, and stops holding (a hurried step's deferred sound, played
+    // next, is hurried too).
     void Release();
+    void EndHurry() { hurry_ = false; }
 
   private:
     void Play(int32_t resource, bool wait);
     SoundPlayer* player_;
     bool holding_ = false;
+    bool hurry_ = false;
     // A step plays two or three sounds at most: a fixed store, nothing allocated in a hand.
     std::array<std::pair<int32_t, bool>, 8> held_{};
     size_t count_ = 0;
@@ -61,6 +68,8 @@ class HeldSounds : public SoundPlayer {
 class TableScreen : public TableScreenApi {
   public:
     static constexpr uint32_t kStepTimer = 2;
+    // Q switches quick fold on and off (hands the human is out of go by quickly).
+    static constexpr int kQuickFoldKey = 'Q';
     static constexpr int32_t kMenuCode = 103;
     // Button and caption ids.
     enum : int32_t { kDeal = 1, kCall = 2, kRaise = 3, kAllIn = 4, kMenu = 5, kStats = 6 };

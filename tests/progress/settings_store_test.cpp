@@ -73,6 +73,24 @@ TEST(SettingsStore, FirstSaveWritesEveryValueInOrder) {
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"settings.reg"});  // no temporary left
 }
 
+TEST(SettingsStore, QuickFoldIsWrittenOnceChosenAndKeptWhenTurnedOffAgain) {
+    TempDir dir;
+    const auto path = dir / "settings.reg";
+    StoredSettings s;
+    ASSERT_TRUE(SaveSettings(s, path));
+    EXPECT_EQ(ReadAll(path).find("quickFold"), std::string::npos) << "never chosen: not written";
+    s.quickFold = 1;
+    ASSERT_TRUE(SaveSettings(s, path));
+    StoredSettings back;
+    LoadSettings(back, path);
+    EXPECT_EQ(back.quickFold, 1);
+    s.quickFold = 0;
+    ASSERT_TRUE(SaveSettings(s, path));
+    EXPECT_NE(ReadAll(path).find("\"quickFold\"=dword:00000000\n"), std::string::npos);
+    LoadSettings(back, path);
+    EXPECT_EQ(back.quickFold, 0);
+}
+
 TEST(SettingsStore, RoundTripLosesThePlacementFraction) {
     TempDir dir;
     StoredSettings out;

@@ -234,6 +234,92 @@ TEST(TableScreen, EverythingAStepOrAnActionChangesIsOnTheScreenBeforeItsSoundsAr
     EXPECT_GT(looked, 20);
 }
 
+// Hands played by folding at the human's first turn, each from the fold to Deal being offered
+// again: how long that took in game time, and how the table stood then.
+struct FoldedHand {
+    uint64_t ms = 0;
+    std::vector<int32_t> chips;
+    std::wstring message;
+    std::vector<bool> waited;  // the sounds after the fold: waited for or not
+    bool operator==(const FoldedHand& o) const { return chips == o.chips && message == o.message; }
+};
+
+std::vector<FoldedHand> FoldEveryHand(int speed, bool quick, int soundOn) {
+    TableDriver d(3);
+    // The deck of each hand by its number, whenever its Deal was pressed.
+    SetTickSource(
+        [](void* p) {
+            return uint32_t(7919 * static_cast<TableDriver*>(p)->Game().table.handNumber);
+        },
+        &d);
+    d.Game().gameSpeed = speed;
+    d.Game().soundOn = soundOn;
+    d.Game().SetQuickFold(quick);
+    d.NewGame(0);
+    std::vector<FoldedHand> hands;
+    for (int hand = 0; hand < 12; ++hand) {
+        if (!PlayUntil(d, [&] { return d.Offered() || d.screen->Child(); }) || d.screen->Child())
+            break;
+        if (d.Game().flow.state != FlowState::AwaitDeal) {
+            d.player.played.clear();
+            const uint64_t fold = d.harness.platform->Now();
+            d.TapButton(TableScreen::kDeal);  // Fold
+            while (d.screen->StepPeriod() > 0 && !d.screen->Child()) d.Wait(d.screen->StepPeriod());
+            if (d.Game().flow.state != FlowState::AwaitDeal) break;
+            FoldedHand h;
+            h.ms = d.harness.platform->Now() - fold;
+            for (const Seat& s : d.Game().table.seats) h.chips.push_back(s.chips);
+            h.message = d.Game().flow.message;
+            for (size_t i = 1; i < d.player.played.size(); ++i)
+                h.waited.push_back(d.player.played[i].wait);
+            hands.push_back(h);
+        }
+        d.TapButton(TableScreen::kDeal);  // Deal
+    }
+    return hands;
+}
+
+TEST(TableScreen, QuickFoldPlaysAFoldedHandToItsResultWithinThreeSecondsAtAnySpeed) {
+    for (int speed = 0; speed <= 3; ++speed) {
+        SCOPED_TRACE(speed);
+        const std::vector<FoldedHand> normal = FoldEveryHand(speed, false, 0);
+        const std::vector<FoldedHand> quick = FoldEveryHand(speed, true, 0);
+        ASSERT_GE(normal.size(), 8u);
+        EXPECT_EQ(quick, normal) << "the same hands, the same results";
+        uint64_t longest = 0, longestNormal = 0;
+        for (const FoldedHand& h : quick) longest = std::max(longest, h.ms);
+        for (const FoldedHand& h : normal) longestNormal = std::max(longestNormal, h.ms);
+        EXPECT_LE(longest, 3000u);
+        EXPECT_GT(longestNormal, 3000u);
+        std::printf(
+            "[figures] quick fold at speed %d: the longest folded hand %llu ms (%llu ms without)\n",
+            speed, (unsigned long long)longest, (unsigned long long)longestNormal);
+    }
+    // With sound on, nothing after the fold's own sound holds the game.
+    for (const FoldedHand& h : FoldEveryHand(3, true, 1)) {
+        EXPECT_LE(h.ms, 3000u);
+        for (const bool waited : h.waited) EXPECT_FALSE(waited);
+    }
+}
+
+TEST(TableScreen, QAtTheTableSwitchesQuickFoldSaysSoAndTakesEffectAtOnce) {
+    TableDriver d(11);
+    d.Game().gameSpeed = 0;
+    d.NewGame(0);
+    ASSERT_TRUE(ToHumanTurn(d, [](const Table&) { return true; }));
+    d.TapButton(TableScreen::kDeal);  // Fold
+    ASSERT_EQ(d.screen->StepPeriod(), 3000);
+    d.Key(TableScreen::kQuickFoldKey);
+    EXPECT_EQ(d.Game().quickFold, 1);
+    EXPECT_EQ(d.Game().Settings().quickFold, 1) << "kept in the settings store";
+    EXPECT_EQ(d.Game().flow.message, L"Quick fold on");
+    EXPECT_EQ(d.screen->StepPeriod(), kQuickFoldPeriod);
+    d.Key(TableScreen::kQuickFoldKey);
+    EXPECT_EQ(d.Game().quickFold, 0);
+    EXPECT_EQ(d.Game().flow.message, L"Quick fold off");
+    EXPECT_EQ(d.screen->StepPeriod(), 3000);
+}
+
 TEST(TableScreen, PenDownOnOneButtonAndUpOnAnotherActivatesNeither) {
     TableDriver d(11);
     d.NewGame(0);
