@@ -540,6 +540,31 @@ TEST_F(Resources, SmallRankIndexesAreUnmistakable) {
     }
 }
 
+// At the sizes the table shows (pip size 0 on the board's and the player's cards, 2 on the
+// opponents'), any two suit symbols differ at a glance: in at least 6 pixels counting the ink's
+// colour, so the two black suits (and the two red ones) are never a pixel or two apart, as a
+// small spade and club once were.
+TEST_F(Resources, SuitSymbolsAtTheTablesSizesAreUnmistakable) {
+    const char* names[4] = {"clubs", "spades", "diamonds", "hearts"};
+    for (const int size : {0, 2}) {
+        SCOPED_TRACE("pip size " + std::to_string(size));
+        const ResourceEntry& sheet = *Sheet(132);
+        for (int a = 0; a < 4; ++a) {
+            for (int b = a + 1; b < 4; ++b) {
+                const Rect ra = PipCutAt(size, a), rb = PipCutAt(size, b);
+                ASSERT_EQ(ra.w, rb.w);
+                ASSERT_EQ(ra.h, rb.h);
+                int differ = 0;
+                for (int y = 0; y < ra.h; ++y)
+                    for (int x = 0; x < ra.w; ++x)
+                        differ +=
+                            Pixel(sheet, ra.x + x, ra.y + y) != Pixel(sheet, rb.x + x, rb.y + y);
+                EXPECT_GE(differ, 6) << names[a] << " and " << names[b];
+            }
+        }
+    }
+}
+
 TEST_F(Resources, CardInkHasItsSuitColour) {
     auto reddish = [](int bgr) {
         const int r = bgr & 255, g = (bgr >> 8) & 255, b = (bgr >> 16) & 255;
