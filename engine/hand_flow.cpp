@@ -1,5 +1,8 @@
 #include "engine/hand_flow.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "engine/chip_math.h"
 #include "engine/messages.h"
 
@@ -58,6 +61,36 @@ int32_t StepTimerPeriod(int32_t state, int32_t gameSpeed, int32_t soundOn) {
         return soundOn ? kDealingWithSound[speed] : kDealingSilent[speed];
     }
     return kOtherSteps[speed];
+}
+
+bool HandFlow::PaymentUnannounced() const {
+    return state == FlowState::Showdown || state == FlowState::RevealHands ||
+           state == FlowState::AnnounceResults;
+}
+
+int32_t HandFlow::WonBy(int32_t seat) const {
+    // An uncontested pot has its one winner first; a shared one has every contender's share
+    // (the rest of `winnings` is zero then).
+    const int32_t count = table_.AllButOneFolded() ? 1 : kSeatCount;
+    int64_t won = 0;
+    for (int32_t p = 0; p < count; ++p) {
+        if (order[p] == seat) won += winnings[p];
+    }
+    return static_cast<int32_t>(std::clamp<int64_t>(won, 0, INT32_MAX));
+}
+
+int32_t HandFlow::ShownChips(int32_t seat) const {
+    if (seat < 0 || seat >= kSeatCount) return 0;
+    const int32_t chips = table_.seats[seat].chips;
+    if (!PaymentUnannounced() || panels_[seat].resultShown != 0) return chips;
+    return chips - WonBy(seat);
+}
+
+int32_t HandFlow::ShownPot() const {
+    if (!PaymentUnannounced() || table_.AllButOneFolded()) return table_.potTotal;
+    int64_t pot = table_.potTotal;
+    for (int32_t seat = 0; seat < kSeatCount; ++seat) pot += WonBy(seat);
+    return static_cast<int32_t>(std::clamp<int64_t>(pot, 0, INT32_MAX));
 }
 
 int32_t HandFlow::SeatsInHand() const {

@@ -164,6 +164,13 @@ class HandFlow : public HandFlowFields {
     void ClearMessage() { message.clear(); }
     bool HasMessage() const { return !message.empty(); }
 
+    // The hand as the human sees it. The pot is paid when the hand is settled, before the
+    // showdown is shown; until a seat's result is announced its stack reads as before the
+    // payment, and until the results are all announced so does the pot. The table keeps the
+    // paid amounts; only what is drawn waits.
+    int32_t ShownChips(int32_t seat) const;
+    int32_t ShownPot() const;
+
   private:
     uint32_t StepHandStart();
     uint32_t StepDealHoleCards();
@@ -176,6 +183,9 @@ class HandFlow : public HandFlowFields {
     uint32_t StepDealPressed();
     uint32_t Settle();
     void WipeActionTextsExceptAllIn();
+    // From the settlement to the last result.
+    bool PaymentUnannounced() const;
+    int32_t WonBy(int32_t seat) const;
     int32_t SeatsInHand() const;
 
     Table& table_;

@@ -222,10 +222,10 @@ void TableScreen::ResetSeatViews() {
         SeatView* view = seatViews_->SeatAt(seat);
         view->SetActionText({}, nullptr, nullptr);
         if (seat == 0) {
-            view->SetSeat(0, L"You", 0, table.seats[0].chips, false);
+            view->SetSeat(0, L"You", 0, match_->flow.ShownChips(0), false);
         } else {
             view->SetSeat(seat, SeatName(table, seat), SeatGender(table, seat),
-                          table.seats[seat].chips, table.seats[seat].out != 0);
+                          match_->flow.ShownChips(seat), table.seats[seat].out != 0);
         }
     }
     recaptureCaptions_ = true;
@@ -303,7 +303,7 @@ void TableScreen::ApplyFlags(Window& window, uint32_t flags) {
         // A new pot is white again: the last hand's green winnings caption must not stay on
         // the next hand's "Pot: $0" until the blinds caption is reset.
         if (potCaption_) potCaption_->SetTextColour(kWhite);
-        SetPotCaption(quendal::PotCaption(table.potTotal), context());
+        SetPotCaption(quendal::PotCaption(flow.ShownPot()), context());
     }
     if (flags & (Redraw::AllLabels | Redraw::AllCards | Redraw::AllChips)) {
         for (int s = 0; s < kSeatCount; ++s) {
@@ -384,7 +384,7 @@ void TableScreen::SeatLabel(int seat, Window* window) {
 }
 
 void TableScreen::SeatChips(int seat, Window* window) {
-    seatViews_->SeatAt(seat)->SetChips(match_->table.seats[seat].chips, window, LabelFont(false),
+    seatViews_->SeatAt(seat)->SetChips(match_->flow.ShownChips(seat), window, LabelFont(false),
                                        LabelFont(true));
 }
 

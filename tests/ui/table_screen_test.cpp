@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/hand_observer.h"
 #include "engine/messages.h"
 #include "tests/ui/table_play_helpers.h"
 
@@ -318,6 +319,91 @@ TEST(TableScreen, QAtTheTableSwitchesQuickFoldSaysSoAndTakesEffectAtOnce) {
     EXPECT_EQ(d.Game().quickFold, 0);
     EXPECT_EQ(d.Game().flow.message, L"Quick fold off");
     EXPECT_EQ(d.screen->StepPeriod(), 3000);
+}
+
+// Remembers the stacks and the pot just before the pot is paid.
+struct BeforePayment : HandObserver {
+    std::vector<int32_t> chips;
+    int32_t pot = 0;
+    int32_t bands = 0;
+    bool contested = false;
+    void HandStarted(const Table&) override { chips.clear(); }
+    void BlindPosted(const Table&, int32_t, int32_t, bool) override {}
+    void ActionTaken(const Table&, int32_t, int32_t) override {}
+    void StreetDealt(const Table&) override {}
+    void PotAboutToBePaid(const Table& t) override {
+        chips.clear();
+        for (const Seat& s : t.seats) chips.push_back(s.chips);
+        pot = t.potTotal;
+        bands = t.potCount;
+        contested = !t.AllButOneFolded();
+    }
+    void PotPaid(const Table&, const HandFlowFields&) override {}
+};
+
+TEST(TableScreen, TheShowdownShowsTheStacksAndPotFromBeforeThePaymentUntilEachResult) {
+    TableDriver d(2);
+    BeforePayment before;
+    d.Game().flow.SetObserver(&before);
+    d.NewGame(2);
+    const auto shown = [&] {
+        std::vector<int32_t> v;
+        for (int s = 0; s < kSeatCount; ++s) v.push_back(d.screen->Seats()->SeatAt(s)->Chips());
+        return v;
+    };
+    bool checked = false;
+    std::vector<int32_t> last;
+    int results = 0;
+    d.after = [&](uint32_t message, platform::WParam, int32_t stateBefore) {
+        const int32_t state = d.Game().flow.state;
+        const bool reveal = state == FlowState::Showdown || state == FlowState::RevealHands ||
+                            state == FlowState::AnnounceResults;
+        if (message != WM_TIMER || before.chips.empty() || !before.contested || before.bands < 2)
+            return;
+        if (reveal && stateBefore == FlowState::Betting) {
+            // The settlement: every stack and the pot as before the payment.
+            EXPECT_EQ(shown(), before.chips);
+            EXPECT_EQ(d.screen->PotCaption()->GetLabel(), L"Pot: $" + std::to_wstring(before.pot));
+            last = shown();
+            results = 0;
+        } else if (!last.empty() && stateBefore == FlowState::AnnounceResults) {
+            // A result: its seat alone shows its stack after the payment.
+            const int seat = d.Game().flow.announcedSeat;
+            std::vector<int32_t> expected = last;
+            expected[size_t(seat)] = d.Game().table.seats[seat].chips;
+            EXPECT_EQ(shown(), expected) << "result of seat " << seat;
+            if (state != FlowState::HandEnd) {
+                EXPECT_EQ(d.screen->PotCaption()->GetLabel(),
+                          L"Pot: $" + std::to_wstring(before.pot));
+            }
+            last = expected;
+            ++results;
+            if (state == FlowState::HandEnd) {
+                for (int s = 0; s < kSeatCount; ++s)
+                    EXPECT_EQ(shown()[size_t(s)], d.Game().table.seats[s].chips);
+                EXPECT_GE(results, 2);
+                checked = true;
+            }
+        } else if (!last.empty() && reveal) {
+            EXPECT_EQ(shown(), last) << "a reveal changes no stack";
+        }
+    };
+    // The human goes all in at every turn: side pots come soon enough.
+    for (int i = 0; i < 4000 && !checked; ++i) {
+        if (d.screen->Child()) {
+            d.Run("wait 100\nkey 13");
+        } else if (d.Offered()) {
+            const bool allIn = d.screen->ActionButtons().IsButtonActive(TableScreen::kAllIn);
+            d.Key(allIn ? 196 : 193);
+        } else if (d.screen->StepPeriod() > 0) {
+            d.Wait(d.screen->StepPeriod());
+        } else {
+            break;
+        }
+    }
+    d.after = nullptr;
+    d.Game().flow.SetObserver(nullptr);
+    EXPECT_TRUE(checked) << "no showdown with a side pot was played";
 }
 
 TEST(TableScreen, PenDownOnOneButtonAndUpOnAnotherActivatesNeither) {
