@@ -187,6 +187,8 @@ void TableScreen::Resume(Window& window) {
     // the game was left at the human's turn (the flow raised that turn before and waits on it);
     // otherwise the flow goes on and raises the human's turn itself when it comes.
     const bool waitsOnHuman = match_->flow.state == FlowState::AwaitDeal || match_->HumanToAct();
+    // The human's action is then drawn at the human's seat, as when the flow raises the turn.
+    if (match_->HumanToAct()) match_->flow.announcedSeat = 0;
     // A human out of chips who was not yet asked whether to watch (the game was left, or the
     // program stopped, with the question open) is asked now.
     const bool ask = match_->flow.state == FlowState::AwaitDeal && match_->spectating == 0 &&
@@ -217,12 +219,13 @@ SaveReport TableScreen::StoreGame() {
 void TableScreen::ResetSeatViews() {
     if (!seatViews_) return;
     const Table& table = match_->table;
-    seatViews_->SetDealer(match_->flow.cursor);
+    seatViews_->SetDealer(table.button);
     for (int seat = 0; seat < kSeatCount; ++seat) {
         SeatView* view = seatViews_->SeatAt(seat);
         view->SetActionText({}, nullptr, nullptr);
         if (seat == 0) {
-            view->SetSeat(0, L"You", 0, match_->flow.ShownChips(0), false);
+            // A human out of the match and watching stays off the table.
+            view->SetSeat(0, L"You", 0, match_->flow.ShownChips(0), table.seats[0].out != 0);
         } else {
             view->SetSeat(seat, SeatName(table, seat), SeatGender(table, seat),
                           match_->flow.ShownChips(seat), table.seats[seat].out != 0);
@@ -278,7 +281,9 @@ void TableScreen::ApplyFlags(Window& window, uint32_t flags) {
     if (flags & Redraw::SeatsAndBlinds) {
         DrawContext* c = context();
         if (c) seatViews_->InvalidateDealer(window, dealerMarker_);
-        seatViews_->SetDealer(flow.cursor);
+        // The button: the flow's cursor is on it when a hand starts, but moves on through the
+        // dealing and the showdown, where a resumed table must not move the marker with it.
+        seatViews_->SetDealer(table.button);
         if (c) seatViews_->DrawDealer(*c, dealerMarker_);
         ResetCaptions();
         if (c && blindsCaption_) DrawCaption(*blindsCaption_, *c);
@@ -303,7 +308,11 @@ void TableScreen::ApplyFlags(Window& window, uint32_t flags) {
         // A new pot is white again: the last hand's green winnings caption must not stay on
         // the next hand's "Pot: $0" until the blinds caption is reset.
         if (potCaption_) potCaption_->SetTextColour(kWhite);
-        SetPotCaption(quendal::PotCaption(flow.ShownPot()), context());
+        if (HandResultsTold()) {
+            ShowWinnings(context());
+        } else {
+            SetPotCaption(quendal::PotCaption(flow.ShownPot()), context());
+        }
     }
     if (flags & (Redraw::AllLabels | Redraw::AllCards | Redraw::AllChips)) {
         for (int s = 0; s < kSeatCount; ++s) {
@@ -314,12 +323,7 @@ void TableScreen::ApplyFlags(Window& window, uint32_t flags) {
     }
     if ((flags & Redraw::SeatResult) && seat >= 0 && seat < kSeatCount) {
         seatViews_->ShowResult(seat, match_->panels, drawing(), regular);
-        if (flow.state == FlowState::HandEnd && potCaption_) {
-            int32_t won = 0;
-            for (int p = 0; p < flow.topCount && p < kSeatCount; ++p) won += flow.winnings[p];
-            potCaption_->SetTextColour(kGreen);
-            SetPotCaption(WinnerTakesCaption(won, flow.topCount != 1), context());
-        }
+        if (flow.state == FlowState::HandEnd) ShowWinnings(context());
     }
     if (flags & Redraw::RestartTimer) {
         StartStepTimer(window);
@@ -379,6 +383,11 @@ void TableScreen::SeatCards(int seat, Window* window, DrawContext* dc) {
 }
 
 void TableScreen::SeatLabel(int seat, Window* window) {
+    // A seat whose result was told keeps showing it (in its colour) until the next hand.
+    if (match_->panels[size_t(seat)].resultShown != 0) {
+        seatViews_->ShowResult(seat, match_->panels, window, LabelFont(false));
+        return;
+    }
     seatViews_->SeatAt(seat)->SetActionText(match_->panels[size_t(seat)].GetActionText(), window,
                                             LabelFont(false));
 }
@@ -386,6 +395,28 @@ void TableScreen::SeatLabel(int seat, Window* window) {
 void TableScreen::SeatChips(int seat, Window* window) {
     seatViews_->SeatAt(seat)->SetChips(match_->flow.ShownChips(seat), window, LabelFont(false),
                                        LabelFont(true));
+}
+
+bool TableScreen::HandResultsTold() const {
+    const int32_t state = match_->flow.state;
+    // Until the next hand's set-up clears them (Deal pressed, its step not yet taken).
+    if (state != FlowState::HandEnd && state != FlowState::AwaitDeal &&
+        state != FlowState::DealPressed) {
+        return false;
+    }
+    for (const SeatPanel& panel : match_->panels) {
+        if (panel.resultShown != 0) return true;
+    }
+    return false;
+}
+
+void TableScreen::ShowWinnings(DrawContext* dc) {
+    if (!potCaption_) return;
+    const HandFlow& flow = match_->flow;
+    int32_t won = 0;
+    for (int p = 0; p < flow.topCount && p < kSeatCount; ++p) won += flow.winnings[p];
+    potCaption_->SetTextColour(kGreen);
+    SetPotCaption(WinnerTakesCaption(won, flow.topCount != 1), dc);
 }
 
 void TableScreen::SetPotCaption(const std::wstring& text, DrawContext* dc) {

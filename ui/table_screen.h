@@ -137,6 +137,10 @@ class TableScreen : public TableScreenApi {
     void SeatChips(int seat, platform::Window* window);
     void DrawCaption(SpriteButton& caption, platform::DrawContext& dc) const;
     void SetPotCaption(const std::wstring& text, platform::DrawContext* dc);
+    // Whether the hand's results have been told (its end, or Deal awaited after it), and the pot
+    // caption's winnings text then.
+    bool HandResultsTold() const;
+    void ShowWinnings(platform::DrawContext* dc);
 
     // Set-up.
     void ResetSeatViews();
