@@ -30,7 +30,10 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-xvfb_start "$work" -screen 0 1280x1024x24 -nolisten tcp || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+# -noreset: with its last client gone the server would reset, and a program starting meanwhile
+# would find no display (SDL then falls back to a driver that shows nothing).
+xvfb_start "$work" -screen 0 1280x1024x24 -nolisten tcp -noreset ||
+  fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset SDL_AUDIODRIVER SDL_VIDEODRIVER
@@ -165,7 +168,13 @@ pids+=("$refused_pid")
 root=$(xdotool search --maxdepth 0 --class '' | head -1)
 box_shown() { box=$(xdotool search --onlyvisible --class '' 2>/dev/null | grep -vx "$root" | head -1); [ -n "$box" ]; }
 box_gone() { ! box_shown; }
-wait_for 30 "the refusal message box" box_shown || fail "no refusal message box"
+# The box, or the refused program gone without one (no point waiting then).
+box_or_end() { box_shown || wait_gone "$refused_pid"; }
+expect_box() {
+  wait_for 30 "the refusal message box$1" box_or_end && box_shown ||
+    fail "no refusal message box$1: $(tail -n 3 "$work/demo.log")"
+}
+expect_box ""
 [ -z "$(xdotool search --name '^Quendal$' 2>/dev/null)" ] || fail "a window was created"
 eval "$(xdotool getwindowgeometry --shell "$box")"
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
@@ -183,8 +192,7 @@ for signal in TERM:143 INT:130 HUP:129; do
   "$demo" --screen 320x240 --data-dir "$work/refused" >>"$work/demo.log" 2>&1 &
   refused_pid=$!
   pids+=("$refused_pid")
-  wait_for 30 "the refusal message box before SIG$name" box_shown ||
-    fail "no refusal message box before SIG$name"
+  expect_box " before SIG$name"
   kill -"$name" "$refused_pid"
   wait_exit "$refused_pid" "SIG$name"
   code=$?
