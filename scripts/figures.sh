@@ -32,7 +32,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-xvfb_start "$work" -screen 0 1280x1024x24 -br -nolisten tcp ||
+xvfb_start "$work" -screen 0 1280x1024x24 -br -nolisten tcp -noreset ||
   { echo "figures.sh: Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
