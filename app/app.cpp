@@ -79,6 +79,14 @@ int App::Run() {
             return WindowProcedure(w, m, wp, lp);
         });
     int exitCode = 0;
+    // A saved game or settings file that could not be taken was moved aside at the start (and
+    // said on standard error then): the player hears of it before playing on.
+    if (window) {
+        const std::string notice = table_->StartNotice();
+        if (!notice.empty()) {
+            platform_.ShowMessageBox(kWindowTitle, FromUtf8(notice), MessageBoxIcon::Warning);
+        }
+    }
     if (window) exitCode = platform_.RunMessageLoop(&ProgramAccelerators());
     return End(exitCode);
 }

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdio>
+#include <ctime>
+#include <system_error>
 #include <utility>
 
 #include "ai/decisions.h"
@@ -11,6 +13,7 @@
 #include "engine/messages.h"
 #include "progress/paths.h"
 #include "progress/save_game.h"
+#include "progress/set_aside.h"
 
 namespace quendal {
 
@@ -83,7 +86,10 @@ Match::~Match() {
     // failure, so it goes to standard error rather than nowhere.
     if (storage_ == Storage::Files && !savedAll_) {
         const SaveReport report = SaveAll();
-        if (!report.Ok()) std::fprintf(stderr, "%s\n", report.problem.c_str());
+        // Not twice: the last autosave may have said just this.
+        if (!report.Ok() && report.problem != autosaveMessage_) {
+            std::fprintf(stderr, "%s\n", report.problem.c_str());
+        }
     }
 }
 
@@ -144,11 +150,23 @@ uint32_t Match::StartMatch(int32_t kind) {
     if (tournament == 1) {
         PlaySoundSlot(SoundEvent::MatchStart, SoundMode::Background);
         flow.state = FlowState::StageIntro;
+        StoreGameAndRecords();
         return flags;
     }
     PlaySoundSlot(SoundEvent::MatchStart, SoundMode::Wait);
     flow.state = FlowState::HandStart;
+    // Stored at once: a program killed before the first hand ends continues this match, its
+    // "Games Entered" counted, not the game it replaced.
+    StoreGameAndRecords();
     return flags | Redraw::RestartTimer;
+}
+
+void Match::StoreGameAndRecords() {
+    if (storage_ != Storage::Files) return;
+    // The game first: it is read after the settings at the next start and its records win, so
+    // a kill between the two writes never lets older records come back.
+    Autosave();
+    if (settingsUnreadable_.empty()) SaveSettings(Settings());
 }
 
 void Match::MatchEnd() {
@@ -362,6 +380,21 @@ void Match::LoadSettingsStore() {
     StoredSettings s = Settings();
     settingsUnreadable_.clear();
     LoadSettings(s, &settingsUnreadable_);
+    std::error_code ec;
+    if (!settingsUnreadable_.empty() && storage_ == Storage::Files &&
+        std::filesystem::is_regular_file(SettingsFilePath(), ec)) {
+        // Moved aside, the settings start afresh; where it cannot be moved (or is no file) it
+        // is never written over (SaveAll says so).
+        const std::filesystem::path path = SettingsFilePath();
+        std::string error;
+        const std::filesystem::path kept = SetAside(path, std::time(nullptr), error);
+        if (!kept.empty()) {
+            Notice("The settings file '" + path.string() + "' could not be read (" +
+                   settingsUnreadable_ + "); it was kept as '" + kept.string() +
+                   "', and the settings start afresh.");
+            settingsUnreadable_.clear();
+        }
+    }
     ApplySettings(s);
     storedHandHistory_ = s.handHistory;
     storedQuickFold_ = s.quickFold;
@@ -398,7 +431,13 @@ int32_t Match::StepPeriod() const {
 }
 
 bool Match::SaveSettingsStore() const {
-    return settingsUnreadable_.empty() && SaveSettings(Settings());
+    return storage_ == Storage::Files && settingsUnreadable_.empty() && SaveSettings(Settings());
+}
+
+void Match::Notice(const std::string& text) {
+    std::fprintf(stderr, "quendal: %s\n", text.c_str());
+    if (!startNotice_.empty()) startNotice_ += '\n';
+    startNotice_ += text;
 }
 
 std::filesystem::path Match::SaveFilePath() {
@@ -408,7 +447,26 @@ std::filesystem::path Match::SaveFilePath() {
 bool Match::LoadSavedGame() {
     const std::filesystem::path path = SaveFilePath();
     if (path.empty()) return false;
-    return LoadGame(*this, path);
+    std::string why;
+    if (LoadGame(*this, path, &why)) return true;
+    std::error_code ec;
+    // Nothing there (a dangling link included) is simply no game yet; what is not a file (a
+    // folder, a named pipe) is no game either, and saving says why it cannot replace it.
+    if (storage_ != Storage::Files || !std::filesystem::is_regular_file(path, ec)) return false;
+    std::string error;
+    const std::filesystem::path kept = SetAside(path, std::time(nullptr), error);
+    if (kept.empty()) {
+        saveBlocked_ = "the saved game there could not be loaded (" + why + ") nor moved aside (" +
+                       error + ")";
+        Notice("The saved game '" + path.string() + "' could not be loaded (" + why +
+               ") nor moved aside (" + error + "); it is left as it is, and nothing is saved " +
+               "over it.");
+    } else {
+        Notice("The saved game '" + path.string() + "' could not be loaded (" + why +
+               "); it was kept as '" + kept.string() + "', and a new game will be saved in " +
+               "its place.");
+    }
+    return false;
 }
 
 bool Match::SaveSavedGame() const {
@@ -427,8 +485,24 @@ SaveReport Match::SaveAll() {
     };
     const auto quoted = [](const std::filesystem::path& path) { return "'" + path.string() + "'"; };
 
-    const std::filesystem::path settings = SettingsFilePath();
+    // The game is written first (see StoreGameAndRecords); the report keeps the settings'
+    // sentence first.
+    std::string gameSentence;
+    const std::filesystem::path game = SaveFilePath();
     std::string why;
+    if (!saveBlocked_.empty()) {
+        report.gameSaved = false;
+        gameSentence = "The game was not saved in " + quoted(game) + ": " + saveBlocked_ + ".";
+    } else if (game.empty()) {
+        report.gameSaved = false;
+        gameSentence = "The game could not be saved: no home folder was found to keep it in.";
+    } else if (!SaveGame(*this, game, &why)) {
+        report.gameSaved = false;
+        gameSentence = "The game could not be saved in " + quoted(game) + ": " + why + ".";
+    }
+
+    const std::filesystem::path settings = SettingsFilePath();
+    why.clear();
     if (!settingsUnreadable_.empty()) {
         report.settingsSaved = false;
         add("The settings were not saved: the settings file could not be read when the game "
@@ -442,29 +516,23 @@ SaveReport Match::SaveAll() {
         add("The settings could not be saved in " + quoted(settings) + ": " + why + ".");
     }
 
-    const std::filesystem::path game = SaveFilePath();
-    why.clear();
-    if (game.empty()) {
-        report.gameSaved = false;
-        add("The game could not be saved: no home folder was found to keep it in.");
-    } else if (!SaveGame(*this, game, &why)) {
-        report.gameSaved = false;
-        add("The game could not be saved in " + quoted(game) + ": " + why + ".");
-    }
+    if (!gameSentence.empty()) add(gameSentence);
     return report;
 }
 
 bool Match::Autosave() {
     if (storage_ != Storage::Files) return true;
     const std::filesystem::path game = SaveFilePath();
-    std::string why = "no home folder was found to keep it in";
-    if (!game.empty() && SaveGame(*this, game, &why)) {
+    std::string why =
+        saveBlocked_.empty() ? "no home folder was found to keep it in" : saveBlocked_;
+    if (saveBlocked_.empty() && !game.empty() && SaveGame(*this, game, &why)) {
         autosaveProblem_.clear();
+        autosaveMessage_.clear();
         return true;
     }
     if (why != autosaveProblem_) {
-        std::fprintf(stderr, "The game could not be saved in '%s': %s.\n", game.string().c_str(),
-                     why.c_str());
+        autosaveMessage_ = "The game could not be saved in '" + game.string() + "': " + why + ".";
+        std::fprintf(stderr, "%s\n", autosaveMessage_.c_str());
         autosaveProblem_ = why;
     }
     return false;

@@ -165,6 +165,13 @@ class Match : public HandFlowHost {
     // match's end and as the panels after it close; a failure is written to standard error
     // (once until a save succeeds again) and the game goes on: the save at the end reports it.
     bool Autosave();
+    // Writes the saved game and then the settings store (NoFiles: nothing): when a match
+    // starts and when the records are reset.
+    void StoreGameAndRecords();
+    // What the player must hear of the files found at the start (a saved game or settings
+    // file that could not be taken and was moved aside); said on standard error at once, and
+    // shown again by the program once its window is up. Empty when all was well.
+    const std::string& StartNotice() const { return startNotice_; }
 
     // ---- HandFlowHost ----
     bool DecideForOpponent(Table& table, Action& action) override;
@@ -178,14 +185,19 @@ class Match : public HandFlowHost {
     uint32_t AfterHumanAction(uint32_t flags);
     void ObserveHumanAction(int32_t chips);
     void StartConfiguredHandHistory();
+    void Notice(const std::string& text);
 
     SoundPlayer* player_;
     Storage storage_;
     std::string settingsUnreadable_;  // why the settings file could not be read at the start
     bool savedAll_ = false;
     std::string autosaveProblem_;  // the last autosave's failure, said once
+    std::string autosaveMessage_;  // and how it was said
     int32_t lastPlace_ = 0;
-    int32_t storedQuickFold_ = 0;    // the settings store's, which a command line does not change
+    int32_t storedQuickFold_ = 0;
+    std::string startNotice_;
+    std::string saveBlocked_;  // why the saved game may not be written over (empty: it may)    //
+                               // the settings store's, which a command line does not change
     std::string storedHandHistory_;  // the settings store's "handHistory"
     std::unique_ptr<HandHistory> history_;
 };

@@ -32,6 +32,8 @@ class TableScreenApi : public Screen {
     // Stores the game now (the match's SaveAll), before the shell deletes the screen, and says
     // what could not be stored and why; the shell tells the player.
     virtual SaveReport StoreGame() = 0;
+    // What the player must hear of the files found at the start (see Match::StartNotice).
+    virtual std::string StartNotice() const { return {}; }
 };
 
 class MenuScreenApi : public Screen {

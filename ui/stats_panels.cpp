@@ -221,8 +221,9 @@ void VenueStatsPanel::Reset(Window& window) {
     r.Entered.fill(0);
     r.Won.fill(0);
     r.Placement.fill(0.0f);
-    // Stored at once: the player asked for it, and it must hold even if the game is killed.
-    match_.SaveSettingsStore();
+    // Stored at once, the saved game too (its records win at the next start): the player asked
+    // for it, and it must hold even if the game is killed.
+    match_.StoreGameAndRecords();
     StepRecord(window, 0);
 }
 

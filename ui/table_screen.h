@@ -95,6 +95,7 @@ class TableScreen : public TableScreenApi {
     std::unique_ptr<Screen> CreateVenueStatsPanel() override;
     // Stores the game as the next start should find it, with the end-of-match panels settled.
     SaveReport StoreGame() override;
+    std::string StartNotice() const override { return match_->StartNotice(); }
     ScreenCode HandleMessage(platform::Window& window, uint32_t message, platform::WParam wParam,
                              platform::LParam lParam, platform::LResult& result) override;
 

@@ -4,6 +4,8 @@
 // hand. Every run is headless, in virtual time, so a script replays the same game.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include "engine/hand_flow.h"
 #include "progress/match.h"
 #include "progress/save_game.h"
+#include "progress/settings_store.h"
 #include "tests/progress/temp_dir.h"
 
 namespace quendal {
@@ -177,6 +180,35 @@ TEST(Restart, AKilledProgramContinuesFromTheLastFinishedHand) {
     LoadLeft(dir.path(), next);
     if (HasFatalFailure()) return;
     EXPECT_GT(next.table.handNumber, hand);
+}
+
+TEST(Restart, AProgramKilledJustAfterANewMatchStartedContinuesTheNewMatch) {
+    testing::TempDir dir;
+    // A hand of a Local Bar match played and stored.
+    ASSERT_EQ(RunProgram(dir.path(), std::string(kNewLocalBarGame) + "wait 60000\nkey " +
+                                         std::to_string(kF1) + "\nwait 120000\nclose\n"),
+              0);
+    Match before(nullptr, Match::Storage::NoFiles);
+    LoadLeft(dir.path(), before);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(before.active, 1);
+    ASSERT_EQ(before.gameLevel, 0);
+    // New Game over it: the venue panel, Card Room, Yes; killed a second into the new match.
+    const int status = RunProgram(dir.path(),
+                                  "key 40\nwait 100\nkey 13\nwait 500\nkey 40\nwait 100\nkey "
+                                  "13\nwait 500\nkey 37\nwait 100\nkey 13\nwait 1000\nkill\n");
+    ASSERT_TRUE(WIFSIGNALED(status) || status != 0) << status;
+    Match after(nullptr, Match::Storage::NoFiles);
+    LoadLeft(dir.path(), after);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(after.active, 1);
+    EXPECT_EQ(after.gameLevel, 1) << "the new match at the Card Room, not the abandoned one";
+    EXPECT_EQ(after.table.handNumber, 1);
+    EXPECT_EQ(after.records.Entered[1], before.records.Entered[1] + 1) << "its entry counted";
+    // The settings store agrees: the same records.
+    StoredSettings stored;
+    LoadSettings(stored, dir.path() / "settings.reg");
+    EXPECT_EQ(stored.records.Entered, after.records.Entered);
 }
 
 }  // namespace

@@ -23,6 +23,8 @@
 #include "progress/match.h"
 #include "progress/paths.h"
 #include "progress/save_game.h"
+#include "progress/set_aside.h"
+#include "progress/settings_store.h"
 #include "tests/progress/temp_dir.h"
 #include "tests/support/scripted_random.h"
 
@@ -88,7 +90,12 @@ TEST(SaveFailures, AFailureAtEachCallOfTheSaveIsReportedWithItsReason) {
             ::testing::internal::CaptureStderr();
             {
                 Match m;
-                m.StartMatch(2);  // a different game, so that a wrong success would show
+                // A different game (stored as it starts), played on so that a wrong success
+                // of the save below would show.
+                m.StartMatch(2);
+                for (int i = 0; i < 5; ++i) m.Step();
+                previousGame = ReadAll(data.save());
+                previousSettings = ReadAll(data.settings());
                 FailEvery fault{call, e.number};
                 SetFileFaultHook(&FailEvery::Hook, &fault);
                 const SaveReport report = m.SaveAll();
@@ -148,8 +155,8 @@ struct KillAt {
     }
 };
 
-// The game the killed program was storing: another venue than the one saved before, a few steps
-// into its first hand.
+// The game the killed program was storing: another venue than the one saved before (stored as
+// it starts), a few steps into its first hand.
 void PlayTheNewGame(Match& m) {
     m.StartMatch(2);
     for (int i = 0; i < 25; ++i) m.Step();
@@ -166,27 +173,32 @@ TEST(SaveFailures, AProgramKilledBeforeAnyCallOfTheSaveLeavesAWholeFileAndNothin
         previousGame = ReadAll(data.save());
         previousSettings = ReadAll(data.settings());
     }
-    // The calls of the save, and the files it makes when nothing stops it.
+    // The calls of the stores, as the match starts and at the end, and the files each makes
+    // when nothing stops it.
     CallLog log;
-    std::string newGame, newSettings;
+    std::string startGame, startSettings, newGame, newSettings;
     {
         Match m;
-        PlayTheNewGame(m);
         SetFileFaultHook(&CallLog::Hook, &log);
+        m.StartMatch(2);
+        startGame = ReadAll(data.save());
+        startSettings = ReadAll(data.settings());
+        for (int i = 0; i < 25; ++i) m.Step();
         const SaveReport report = m.SaveAll();
         SetFileFaultHook(nullptr, nullptr);
         ASSERT_TRUE(report.Ok()) << report.problem;
         newGame = ReadAll(data.save());
         newSettings = ReadAll(data.settings());
     }
-    ASSERT_NE(newGame, previousGame);
-    ASSERT_NE(newSettings, previousSettings);
-    // The settings are stored first, then the game: each has one rename.
+    ASSERT_NE(startGame, previousGame);
+    ASSERT_NE(startSettings, previousSettings);
+    ASSERT_NE(newGame, startGame);
+    // Each store writes the game first, then the settings: four renames in all.
     std::vector<size_t> renames;
     for (size_t i = 0; i < log.calls.size(); ++i) {
         if (log.calls[i] == FileCall::Rename) renames.push_back(i);
     }
-    ASSERT_EQ(renames.size(), 2u);
+    ASSERT_EQ(renames.size(), 4u);
     int seen[kFileCallCount] = {};
     for (const FileCall c : log.calls) ++seen[static_cast<int>(c)];
     for (int c = 0; c < kFileCallCount; ++c) {
@@ -202,9 +214,9 @@ TEST(SaveFailures, AProgramKilledBeforeAnyCallOfTheSaveLeavesAWholeFileAndNothin
         ASSERT_GE(child, 0);
         if (child == 0) {
             Match m;
-            PlayTheNewGame(m);
             KillAt kill{at};
             SetFileFaultHook(&KillAt::Hook, &kill);
+            PlayTheNewGame(m);
             m.SaveAll();
             std::_Exit(0);  // not killed: the parent reports it
         }
@@ -212,19 +224,23 @@ TEST(SaveFailures, AProgramKilledBeforeAnyCallOfTheSaveLeavesAWholeFileAndNothin
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
 
-        // Each file is the old one until its rename and the new one after: never a part.
-        EXPECT_EQ(ReadAll(data.settings()), at > renames[0] ? newSettings : previousSettings);
-        EXPECT_EQ(ReadAll(data.save()), at > renames[1] ? newGame : previousGame);
+        // Each file is the one before each rename and the one it made after: never a part.
+        EXPECT_EQ(ReadAll(data.save()), at > renames[2]   ? newGame
+                                        : at > renames[0] ? startGame
+                                                          : previousGame);
+        EXPECT_EQ(ReadAll(data.settings()), at > renames[3]   ? newSettings
+                                            : at > renames[1] ? startSettings
+                                                              : previousSettings);
         Match loaded(nullptr, Match::Storage::NoFiles);
         std::string problem;
         EXPECT_TRUE(LoadGame(loaded, data.save(), &problem)) << problem;
-        EXPECT_EQ(loaded.gameLevel, at > renames[1] ? 2 : 1);
+        EXPECT_EQ(loaded.gameLevel, at > renames[0] ? 2 : 1);
 
         // The next program starts on what is there, and its save clears what the killed one
         // left behind.
         {
             Match next;
-            EXPECT_EQ(next.gameLevel, at > renames[1] ? 2 : 1);
+            EXPECT_EQ(next.gameLevel, at > renames[0] ? 2 : 1);
             next.StartMatch(0);
             const SaveReport report = next.SaveAll();
             EXPECT_TRUE(report.Ok()) << report.problem;
@@ -254,7 +270,12 @@ TEST(SaveFailures, TheDestructorStoresWhatSaveAllWasNotAskedForAndSaysSoOnFailur
 
 TEST(SaveFailures, AReadOnlySaveIsReportedAndLeftAsItIs) {
     DataDir data;
-    WriteAll(data.save(), "kept");
+    {
+        Match played;
+        played.StartMatch(1);
+        ASSERT_TRUE(played.SaveAll().Ok());
+    }
+    const std::string kept = ReadAll(data.save());
     ASSERT_EQ(::chmod(data.save().c_str(), 0444), 0);
     Match m;
     const SaveReport report = m.SaveAll();
@@ -262,14 +283,17 @@ TEST(SaveFailures, AReadOnlySaveIsReportedAndLeftAsItIs) {
     EXPECT_FALSE(report.gameSaved);
     EXPECT_EQ(report.problem, "The game could not be saved in '" + data.save().string() +
                                   "': the file '" + data.save().string() + "' is read-only.");
-    EXPECT_EQ(ReadAll(data.save()), "kept");
+    EXPECT_EQ(ReadAll(data.save()), kept);
 }
 
 TEST(SaveFailures, ASaveWritesThroughALinkToItsTargetAndKeepsItsPermissions) {
     DataDir data;
     TempDir elsewhere;
     fs::create_directory(elsewhere / "real");
-    WriteAll(elsewhere / "real" / "game.sav", "old");
+    {
+        Match old(nullptr, Match::Storage::NoFiles);
+        ASSERT_TRUE(SaveGame(old, elsewhere / "real" / "game.sav"));
+    }
     ASSERT_EQ(::chmod((elsewhere / "real" / "game.sav").c_str(), 0640), 0);
     // A relative link, through a second link: what a dotfile manager makes.
     fs::create_symlink(elsewhere / "real" / "game.sav", elsewhere / "hop.sav");
@@ -362,29 +386,77 @@ TEST(SaveFailures, NamedPipesNeitherHoldUpTheStartNorAreWrittenOver) {
     EXPECT_TRUE(fs::is_fifo(data.settings()));
 }
 
-TEST(SaveFailures, ASettingsFileThatCannotBeReadIsReportedOnceAndNeverWrittenOver) {
+// The refused copies beside `file`, by name.
+std::vector<fs::path> RefusedCopies(const TempDir& dir, const std::string& name) {
+    std::vector<fs::path> copies;
+    for (const std::string& entry : dir.Entries()) {
+        if (entry.rfind(name + ".refused-", 0) == 0) copies.push_back(dir / entry);
+    }
+    std::sort(copies.begin(), copies.end());
+    return copies;
+}
+
+TEST(SaveFailures, ASettingsFileThatCannotBeReadIsKeptAsideAndTheSettingsStartAfresh) {
     DataDir data;
     const std::string big(std::string(1 << 20, ';') + "\n");
     WriteAll(data.settings(), big);
+    ::testing::internal::CaptureStderr();
     {
         Match m;
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        const std::vector<fs::path> copies = RefusedCopies(data.dir, "settings.reg");
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(ReadAll(copies[0]), big) << "kept byte for byte";
+        EXPECT_EQ(said, "quendal: " + m.StartNotice() + "\n");
+        EXPECT_NE(m.StartNotice().find("could not be read ('" + data.settings().string() +
+                                       "' is larger than 1024 KB); it was kept as '" +
+                                       copies[0].string() + "'"),
+                  std::string::npos)
+            << m.StartNotice();
         m.gameSpeed = 3;
-        // Readable by the end (the player made room): still not written over what the game
-        // never read.
-        WriteAll(data.settings(), "; mended\n");
         const SaveReport report = m.SaveAll();
-        EXPECT_FALSE(report.settingsSaved);
-        EXPECT_TRUE(report.gameSaved);
-        EXPECT_EQ(report.problem,
-                  "The settings were not saved: the settings file could not be read when the "
-                  "game started ('" +
-                      data.settings().string() +
-                      "' is larger than 1024 KB), so it was left as it is.");
-        EXPECT_FALSE(m.SaveSettingsStore()) << "nor by the statistics panel's reset";
-        ::testing::internal::CaptureStderr();
+        EXPECT_TRUE(report.Ok()) << report.problem;
     }
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "reported once";
-    EXPECT_EQ(ReadAll(data.settings()), "; mended\n");
+    StoredSettings stored;
+    LoadSettings(stored, data.settings());
+    EXPECT_EQ(stored.gameSpeed, 3);
+}
+
+TEST(SaveFailures, ASaveTheLoaderRefusesIsKeptAsideBeforeANewGameIsStored) {
+    DataDir data;
+    {
+        Match played;
+        played.StartMatch(1);
+        for (int i = 0; i < 30; ++i) played.Step();
+        ASSERT_TRUE(played.SaveAll().Ok());
+    }
+    // Cut short: the loader refuses it. Then four more refusals: three copies are kept.
+    const std::string whole = ReadAll(data.save());
+    std::vector<std::string> damaged;
+    for (int n = 0; n < 5; ++n) {
+        damaged.push_back(whole.substr(0, whole.size() / 2 + size_t(n)));
+        WriteAll(data.save(), damaged.back());
+        ::testing::internal::CaptureStderr();
+        {
+            Match m;
+            const std::string said = ::testing::internal::GetCapturedStderr();
+            EXPECT_EQ(m.active, 0);
+            EXPECT_NE(m.StartNotice().find("could not be loaded"), std::string::npos);
+            EXPECT_EQ(said, "quendal: " + m.StartNotice() + "\n") << "said once, at the start";
+            m.StartMatch(2);
+            ASSERT_TRUE(m.SaveAll().Ok());
+        }
+        Match next(nullptr, Match::Storage::NoFiles);
+        EXPECT_TRUE(LoadGame(next, data.save())) << "the new game stands in its place";
+        EXPECT_EQ(next.gameLevel, 2);
+        const std::vector<fs::path> copies = RefusedCopies(data.dir, "Quendal.sav");
+        ASSERT_EQ(copies.size(), size_t(std::min(n + 1, kRefusedCopiesKept)))
+            << ::testing::PrintToString(data.dir.Entries());
+        // The newest copy is the file just refused, byte for byte.
+        bool found = false;
+        for (const fs::path& c : copies) found |= ReadAll(c) == damaged.back();
+        EXPECT_TRUE(found);
+    }
 }
 
 }  // namespace

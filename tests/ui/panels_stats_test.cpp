@@ -166,11 +166,31 @@ TEST_F(VenueStats, UpAndDownMoveTheKeysBetweenTheArrowsAndTheBottomRow) {
     EXPECT_EQ(FirstDifference(host_.Screen(), host_.OwnerPicture()), "");
 }
 
-TEST_F(VenueStats, ResetClearsAllFourRecordsAndStoresThemAtOnce) {
-    testing::TempDir dir;
-    SetDataDirOverride(dir.path());
-    // The store holds the old records, as the last exit left them.
-    ASSERT_TRUE(match_.SaveSettingsStore());
+// The panel on a match that keeps its files (in a folder of the test's own).
+class VenueStatsStored : public VenueStats {
+  protected:
+    void SetUp() override {
+        SetDataDirOverride(dir_.path());
+        stored_ = std::make_unique<Match>(nullptr, Match::Storage::Files);
+        FillRecords(*stored_);
+        panel_ = host_.Open(std::make_unique<VenueStatsPanel>(*stored_));
+        ASSERT_NE(panel_, nullptr);
+        host_.OpenFully();
+    }
+    void TearDown() override {
+        // Stored now, in the test's folder: the match's end then stores nothing more. (The
+        // panel, which goes after the match, never looks at it again.)
+        stored_->SaveAll();
+        SetDataDirOverride({});
+    }
+    testing::TempDir dir_;
+    std::unique_ptr<Match> stored_;
+};
+
+TEST_F(VenueStatsStored, ResetClearsAllFourRecordsAndStoresThemAtOnce) {
+    Match& match_ = *stored_;
+    // The store and the saved game hold the old records, as the last exit left them.
+    ASSERT_TRUE(match_.SaveAll().Ok());
     enum Way { kTapReset, kKeysFromArrows };
     for (const Way way : {kTapReset, kKeysFromArrows}) {
         SCOPED_TRACE(way == kTapReset ? "Reset tapped" : "Reset by keys");
@@ -201,20 +221,25 @@ TEST_F(VenueStats, ResetClearsAllFourRecordsAndStoresThemAtOnce) {
         EXPECT_EQ(FirstDifference(HeaderShown(), ExpectedHeader(2)), "");
         const std::array<std::wstring, 4> zeros = {L"0", L"0", L"0.0", L"0.0"};
         EXPECT_EQ(panel_->ValueTexts(), zeros);
-        // ... and already in the settings store, while the panel is still open.
+        // ... and already in the settings store and in the saved game (whose records win at the
+        // next start), while the panel is still open.
         StoredSettings stored;
         stored.records.Entered.fill(-1);
         LoadSettings(stored);
         EXPECT_EQ(stored.records.Entered, (std::array<int32_t, 4>{}));
         EXPECT_EQ(stored.records.Won, (std::array<int32_t, 4>{}));
         EXPECT_EQ(stored.records.Placement, (std::array<float, 4>{}));
+        {
+            Match next(nullptr, Match::Storage::Files);
+            EXPECT_EQ(next.records.Entered, (std::array<int32_t, 4>{}));
+            EXPECT_EQ(next.records.Won, (std::array<int32_t, 4>{}));
+        }
         EXPECT_TRUE(host_.Codes().empty());
         testsupport::PanelHost::WritePair(host_.Screen(), "venue-stats-after-reset");
         // The old records again, in the match and in the store, for the next way.
         FillRecords(match_);
-        ASSERT_TRUE(match_.SaveSettingsStore());
+        ASSERT_TRUE(match_.SaveAll().Ok());
     }
-    SetDataDirOverride({});
 }
 
 TEST_F(VenueStats, ATapIsTheButtonUnderBothPenDownAndPenUp) {
