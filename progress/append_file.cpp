@@ -50,22 +50,32 @@ bool AppendFile::Append(const void* data, size_t size, std::string& error) {
         error = "not open";
         return false;
     }
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    while (size > 0) {
-        const ssize_t done = ::write(fd_, bytes, size);
-        if (done < 0) {
-            if (errno == EINTR) continue;
-            error = std::strerror(errno);
-            return false;
-        }
-        if (done == 0) {
-            error = "nothing could be written";
-            return false;
-        }
-        bytes += done;
-        size -= static_cast<size_t>(done);
+    if (size == 0) return true;
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) {
+        error = std::strerror(errno);
+        return false;
     }
-    return true;
+    const off_t before = info.st_size;
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    ssize_t done = 0;
+    do {
+        done = ::write(fd_, bytes, size);
+    } while (done < 0 && errno == EINTR);
+    if (done == static_cast<ssize_t>(size)) return true;
+    int why = errno;
+    if (done >= 0) {
+        // A short write gives no reason; the rest, tried once, does (EFBIG, ENOSPC). Whatever
+        // it does, all of it is taken back below.
+        const ssize_t more = ::write(fd_, bytes + done, size - static_cast<size_t>(done));
+        why = more < 0 ? errno : 0;
+    }
+    error = why != 0 ? std::strerror(why) : "only a part could be written";
+    if (::ftruncate(fd_, before) != 0) {
+        error +=
+            std::string(", and the part written could not be taken back: ") + std::strerror(errno);
+    }
+    return false;
 }
 
 void AppendFile::Close() {

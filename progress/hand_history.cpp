@@ -1,13 +1,21 @@
 #include "progress/hand_history.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cctype>
 #include <cstdio>
 #include <ctime>
+#include <system_error>
 #include <vector>
 
 #include "ai/seats.h"
 #include "common/utf8.h"
 #include "engine/hand_flow.h"
 #include "engine/messages.h"
+#include "progress/match.h"
+#include "progress/paths.h"
 
 namespace quendal {
 
@@ -65,6 +73,98 @@ int64_t OnStreet(const Table& table, int32_t seat, int32_t base) {
     return int64_t{table.seats[seat].committed} - base;
 }
 
+// How many symbolic links a path may go through, as the system allows.
+constexpr int kMaxLinks = 40;
+// The random part of a save's temporary file name (mkostemp's), as progress/atomic_file.cpp
+// names it: ".<name>.tmp-" and six letters or digits.
+constexpr size_t kTempSuffixLength = 6;
+
+// The file a write to `path` reaches, named by its real folder: symbolic links followed (a
+// dangling one too, as a save follows it), the folder made absolute without "." or "..".
+std::filesystem::path RealPath(const std::filesystem::path& path) {
+    std::filesystem::path file = path;
+    for (int links = 0; links < kMaxLinks; ++links) {
+        std::error_code failed;
+        if (!std::filesystem::is_symlink(file, failed)) break;
+        const std::filesystem::path link = std::filesystem::read_symlink(file, failed);
+        if (failed) break;
+        file = link.is_absolute() ? link : file.parent_path() / link;
+    }
+    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+    std::error_code failed;
+    const std::filesystem::path real = std::filesystem::weakly_canonical(folder, failed);
+    return (failed ? folder : real) / file.filename();
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool IsTempName(const std::string& name, const std::filesystem::path& target) {
+    const std::string prefix = "." + target.filename().string() + ".tmp-";
+    if (name.size() != prefix.size() + kTempSuffixLength || !name.starts_with(prefix)) {
+        return false;
+    }
+    for (size_t i = prefix.size(); i < name.size(); ++i) {
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    }
+    return true;
+}
+
+// Whether the history would write into a temporary file of a save of `target` (real path):
+// named so beside it (it only exists while a save runs, and the next save removes it), or one
+// of those now there under another name (`mine`: the history file, when it exists).
+bool IsTempOf(const std::filesystem::path& real, const struct stat* mine,
+              const std::filesystem::path& target) {
+    if (real.parent_path() == target.parent_path() && IsTempName(real.filename(), target)) {
+        return true;
+    }
+    if (!mine) return false;
+    DIR* dir = ::opendir(target.parent_path().c_str());
+    if (!dir) return false;
+    bool found = false;
+    while (const dirent* entry = ::readdir(dir)) {
+        struct stat info {};
+        if (IsTempName(entry->d_name, target) &&
+            ::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            SameFile(info, *mine)) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+// Why `file` may not take a hand history: it is the saved game, the settings file or a
+// temporary file of theirs, by its device and inode or, for a file not there yet, by its real
+// name. Appending there would make the player's game unreadable. Empty when it may.
+std::string PlayerFileProblem(const std::filesystem::path& file) {
+    struct stat mine {};
+    const bool exists = ::stat(file.c_str(), &mine) == 0;
+    const std::filesystem::path real = RealPath(file);
+    const struct {
+        std::filesystem::path path;
+        const char* what;
+    } ownFiles[] = {{Match::SaveFilePath(), "the saved game"},
+                    {SettingsFilePath(), "the settings file"}};
+    const std::string quoted = "'" + file.string() + "'";
+    for (const auto& own : ownFiles) {
+        if (own.path.empty()) continue;
+        const std::filesystem::path target = RealPath(own.path);
+        struct stat theirs {};
+        if (real == target ||
+            (exists && ::stat(target.c_str(), &theirs) == 0 && SameFile(mine, theirs))) {
+            return quoted + " is " + own.what + ": a hand history may not be written into it";
+        }
+        if (IsTempOf(real, exists ? &mine : nullptr, target)) {
+            return quoted + " is a temporary file of " + own.what +
+                   ": a hand history may not be written into it";
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string CardText(const Card& card) {
@@ -89,6 +189,9 @@ HandHistory::HandHistory(Clock clock) : clock_(clock ? clock : &SystemClock) {}
 bool HandHistory::Open(const std::filesystem::path& file, std::string& error) {
     inHand_ = false;
     path_ = file;
+    file_.Close();
+    error = PlayerFileProblem(file);
+    if (!error.empty()) return false;
     if (!file_.Open(file, error)) return false;
     wroteAny_ = file_.SizeAtOpen() > 0;
     sessionStamp_ = clock_();

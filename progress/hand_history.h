@@ -16,7 +16,8 @@
 // "$". It watches the hands through the HandObserver hooks, so it sees exactly what the core
 // plays. A hand is written whole when its pot is paid; hands the player sits out (eliminated and
 // watching) and a hand already under way when the writer started (a resumed game) are left out.
-// A file that cannot be written is reported once on stderr, and the history switches off.
+// Each hand goes in whole or not at all. A file that cannot be written is reported once on
+// stderr, and the history switches off.
 #pragma once
 
 #include <array>
@@ -49,7 +50,9 @@ class HandHistory : public HandObserver {
     explicit HandHistory(Clock clock = nullptr);
 
     // Starts appending to the file (created when missing). False with a short reason when it
-    // cannot be opened; nothing is written then.
+    // cannot be opened, or when it is one of the player's own files: the saved game, the
+    // settings file or a temporary file of their save, however it is named (a link, another
+    // spelling). Nothing is written then.
     bool Open(const std::filesystem::path& file, std::string& error);
     bool IsOn() const { return file_.IsOpen(); }
     const std::filesystem::path& File() const { return path_; }

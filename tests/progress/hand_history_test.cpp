@@ -4,9 +4,11 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <regex>
@@ -736,6 +738,107 @@ TEST(HandHistoryFile, AFileThatCannotBeWrittenIsReportedOnceAndSwitchedOff) {
     EXPECT_FALSE(match.History()->IsOn());
     EXPECT_EQ(match.History()->HandsWritten(), 0);
     EXPECT_GE(recorder.hands.size(), 2u) << "the game went on";
+}
+
+// The player's saved game, settings and a save's temporary files are refused however they are
+// named: appending a hand to the save makes the next start refuse it, and the game is lost.
+TEST(HandHistoryFile, RefusesThePlayersOwnFilesWithTheReason) {
+    TempDir dir;
+    SetDataDirOverride(dir / "data");
+    const std::filesystem::path save = Match::SaveFilePath();
+    const std::filesystem::path settings = SettingsFilePath();
+    testing::WriteAll(save, "the saved game");
+    testing::WriteAll(settings, "the settings");
+    const std::filesystem::path temp = dir / "data" / ".settings.reg.tmp-a1B2c3";
+    testing::WriteAll(temp, "a save in progress");
+    const std::filesystem::path other = dir / "other";
+    std::filesystem::create_directory(other);
+    std::filesystem::create_symlink(save, other / "link.txt");
+    std::filesystem::create_hard_link(save, other / "hard.txt");
+    std::filesystem::create_hard_link(temp, other / "hard-temp.txt");
+
+    const std::string refused = ": a hand history may not be written into it";
+    const std::string isSave = " is the saved game" + refused;
+    const std::string isSettings = " is the settings file" + refused;
+    struct Case {
+        std::filesystem::path file;
+        std::string reason;  // after the quoted name
+    };
+    const Case cases[] = {
+        {save, isSave},
+        {other / "link.txt", isSave},
+        {other / "hard.txt", isSave},
+        {other / ".." / "data" / "." / "Quendal.sav", isSave},
+        {settings, isSettings},
+        {temp, " is a temporary file of the settings file" + refused},
+        {other / "hard-temp.txt", " is a temporary file of the settings file" + refused},
+        // Not there now, but a save would rename over it or remove it.
+        {dir / "data" / ".Quendal.sav.tmp-Zz9Yy8",
+         " is a temporary file of the saved game" + refused},
+    };
+    for (const Case& c : cases) {
+        Match match(nullptr, Match::Storage::NoFiles);
+        std::string error;
+        EXPECT_FALSE(match.StartHandHistory(c.file, error)) << c.file;
+        EXPECT_EQ(error, "'" + c.file.string() + "'" + c.reason);
+        EXPECT_EQ(match.History(), nullptr);
+    }
+    // A history beside them is fine, and a missing save is not made by refusing its name.
+    Match match(nullptr, Match::Storage::NoFiles);
+    std::string error;
+    EXPECT_TRUE(match.StartHandHistory(dir / "data" / "hands.txt", error)) << error;
+    std::filesystem::remove(save);
+    EXPECT_FALSE(match.StartHandHistory(save, error));
+    EXPECT_EQ(error, "'" + save.string() + "'" + isSave);
+    EXPECT_FALSE(std::filesystem::exists(save));
+    EXPECT_EQ(Slurp(settings), "the settings");
+    EXPECT_EQ(Slurp(temp), "a save in progress");
+    SetDataDirOverride({});
+}
+
+// A disk that fills up (here: the process's file size limit, in a child so that the limit stays
+// there) takes no part of a hand: the file ends with the last whole hand.
+TEST(HandHistoryFile, AFullDiskLeavesOnlyWholeHands) {
+    TempDir dir;
+    const std::filesystem::path file = dir / "hands.txt";
+    constexpr rlim_t kLimit = 5000;  // a few hands
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);  // the write then fails with EFBIG
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = kLimit;
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(200);
+        FixedClock clock{5};
+        ScriptedMatch match;
+        std::string error;
+        if (!match.StartHandHistory(file, error, &MarchFirst)) std::_Exit(201);
+        match.StartMatch(0);
+        Recorder recorder(match);
+        for (int32_t hand = 0; hand < 100 && match.History()->IsOn(); ++hand) {
+            HistoryFixture::PlayHand(match, recorder);
+            if (match.flow.state != FlowState::AwaitDeal) break;
+            match.PressDeal();
+        }
+        std::_Exit(match.History()->IsOn() ? 202
+                                           : static_cast<int>(match.History()->HandsWritten()));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    const int written = WEXITSTATUS(status);
+    ASSERT_LT(written, 200) << "the child could not play up to the limit: " << written;
+    ASSERT_GE(written, 1);
+
+    const std::string text = Slurp(file);
+    EXPECT_LT(text.size(), kLimit);
+    const std::vector<ParsedHand> parsed = ParseHistory(text);
+    ASSERT_EQ(parsed.size(), static_cast<size_t>(written));
+    for (const ParsedHand& h : parsed) {
+        EXPECT_EQ(h.summarySeats.size(), h.seatNames.size()) << "hand #" << h.number;
+    }
+    EXPECT_TRUE(text.ends_with("\n" + parsed.back().summarySeats.back() + "\n"));
 }
 
 // The settings store names the file; the command line's choice wins over it; saving the
