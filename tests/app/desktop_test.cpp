@@ -10,7 +10,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/desktop_view.h"
 #include "platform/headless.h"
@@ -107,6 +110,173 @@ TEST(SingleInstance, AFolderOthersCanEnterIsNotUsed) {
     EXPECT_EQ(copy.Claim(dir.path.string()), SingleInstance::Outcome::Unavailable);
     EXPECT_EQ(copy.Claim((dir.path / "missing" / "deeper").string()),
               SingleInstance::Outcome::Unavailable);
+}
+
+// The folders the lock may go in come from the environment: each test sets its own and gives
+// the old values back. HOME always points into the test's folder, so no test makes a folder in
+// the real home.
+class SingleInstanceFolders : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const char* name : {"XDG_RUNTIME_DIR", "HOME"}) {
+            const char* value = std::getenv(name);
+            saved_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+        }
+    }
+    void TearDown() override {
+        for (const auto& [name, value] : saved_) {
+            if (value) {
+                setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                unsetenv(name.c_str());
+            }
+        }
+    }
+    static void SetRuntime(const std::optional<fs::path>& folder) {
+        if (folder) {
+            setenv("XDG_RUNTIME_DIR", folder->c_str(), 1);
+        } else {
+            unsetenv("XDG_RUNTIME_DIR");
+        }
+    }
+    static fs::path TmpFallback(const fs::path& tmp) {
+        return tmp / ("quendal-" + std::to_string(geteuid()));
+    }
+    // Two copies claim in turn: the first runs, the second finds it and its knock arrives.
+    static void ExpectOneCopyRuns(const fs::path& tmp) {
+        SingleInstance first;
+        ASSERT_EQ(first.ClaimForUser(tmp.string()), SingleInstance::Outcome::First)
+            << first.Problem();
+        SingleInstance second;
+        EXPECT_EQ(second.ClaimForUser(tmp.string()), SingleInstance::Outcome::AnotherRunning);
+        EXPECT_TRUE(first.Receive(kKnockMs));
+    }
+    static bool IsPrivateFolder(const fs::path& folder) {
+        struct stat st;
+        return lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
+               (st.st_mode & 07777) == 0700;
+    }
+
+  private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(SingleInstanceFolders, AnUnusableRuntimeFolderFallsBackToAPrivateFolderUnderTmp) {
+    enum class Runtime { Unset, File, OpenFolder, Missing, Usable };
+    const struct {
+        const char* what;
+        Runtime runtime;
+    } cases[] = {
+        {"unset", Runtime::Unset},
+        {"a file", Runtime::File},
+        {"a folder others can write", Runtime::OpenFolder},
+        {"a missing path", Runtime::Missing},
+        {"a usable folder (taken, nothing made under tmp)", Runtime::Usable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        setenv("HOME", (dir.path / "home").c_str(), 1);
+        const fs::path runtime = dir.path / "run";
+        switch (c.runtime) {
+            case Runtime::Unset:
+                SetRuntime(std::nullopt);
+                break;
+            case Runtime::File:
+                std::ofstream(runtime) << "not a folder";
+                SetRuntime(runtime);
+                break;
+            case Runtime::OpenFolder:
+                ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
+                ASSERT_EQ(chmod(runtime.c_str(), 01777), 0);
+                SetRuntime(runtime);
+                break;
+            case Runtime::Missing:
+                SetRuntime(runtime);
+                break;
+            case Runtime::Usable:
+                ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
+                SetRuntime(runtime);
+                break;
+        }
+        ExpectOneCopyRuns(dir.path);
+        const bool usable = c.runtime == Runtime::Usable;
+        const fs::path fallback = TmpFallback(dir.path);
+        EXPECT_EQ(fs::exists(fallback), !usable);
+        EXPECT_TRUE(fs::exists((usable ? runtime : fallback) / "quendal.lock"));
+        if (!usable) {
+            EXPECT_TRUE(IsPrivateFolder(fallback));
+        }
+        // The runtime folder is the session's to make, never ours.
+        if (c.runtime == Runtime::Missing) {
+            EXPECT_FALSE(fs::exists(runtime));
+        }
+    }
+}
+
+TEST_F(SingleInstanceFolders, AFolderUnderTmpThatCannotBeTrustedGivesWayToOneInTheHomeCache) {
+    enum class Planted { Link, OpenFolder, File, OtherUser };
+    std::vector<std::pair<const char*, Planted>> cases = {
+        {"a link to a private folder", Planted::Link},
+        {"a folder others can write", Planted::OpenFolder},
+        {"a file", Planted::File},
+    };
+    // Only root can give a folder away; and only to root would such a folder be open.
+    if (geteuid() == 0) cases.push_back({"a private folder of another user", Planted::OtherUser});
+    for (const auto& [what, planted] : cases) {
+        SCOPED_TRACE(what);
+        TempDir dir;
+        const fs::path home = dir.path / "home";
+        ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
+        setenv("HOME", home.c_str(), 1);
+        SetRuntime(std::nullopt);
+        const fs::path untrusted = TmpFallback(dir.path);
+        const fs::path target = dir.path / "elsewhere";
+        switch (planted) {
+            case Planted::Link:
+                ASSERT_EQ(mkdir(target.c_str(), 0700), 0);
+                fs::create_directory_symlink(target, untrusted);
+                break;
+            case Planted::OpenFolder:
+                ASSERT_EQ(mkdir(untrusted.c_str(), 0700), 0);
+                ASSERT_EQ(chmod(untrusted.c_str(), 0777), 0);
+                break;
+            case Planted::File:
+                std::ofstream(untrusted) << "not a folder";
+                break;
+            case Planted::OtherUser:
+                ASSERT_EQ(mkdir(untrusted.c_str(), 0700), 0);
+                ASSERT_EQ(chown(untrusted.c_str(), 65534, 65534), 0);
+                break;
+        }
+        ExpectOneCopyRuns(dir.path);
+        EXPECT_TRUE(fs::exists(home / ".cache/quendal/run/quendal.lock"));
+        for (const char* made : {".cache", ".cache/quendal", ".cache/quendal/run"}) {
+            EXPECT_TRUE(IsPrivateFolder(home / made)) << made;
+        }
+        EXPECT_FALSE(fs::exists(untrusted / "quendal.lock"));
+        EXPECT_FALSE(fs::exists(target / "quendal.lock"));
+    }
+}
+
+TEST_F(SingleInstanceFolders, WithNoFolderToLockInTheCopyRefusesToStart) {
+    TempDir dir;
+    const fs::path file = dir.path / "file";
+    std::ofstream(file) << "not a folder";
+    SetRuntime(file);
+    setenv("HOME", file.c_str(), 1);
+    SingleInstance copy;
+    EXPECT_EQ(copy.ClaimForUser(file.string()), SingleInstance::Outcome::Unavailable);
+    EXPECT_EQ(DecideStart(SingleInstance::Outcome::Unavailable), StartDecision::Refuse);
+    // Every folder tried is named, with what is wrong with it.
+    const std::string problem = copy.Problem();
+    EXPECT_NE(problem.find(file.string() + " is not a folder"), std::string::npos) << problem;
+    EXPECT_NE(problem.find(TmpFallback(file).string() + " cannot be made"), std::string::npos)
+        << problem;
+    EXPECT_NE(problem.find((file / ".cache").string() + " cannot be made"), std::string::npos)
+        << problem;
+    EXPECT_EQ(DecideStart(SingleInstance::Outcome::First), StartDecision::Run);
+    EXPECT_EQ(DecideStart(SingleInstance::Outcome::AnotherRunning), StartDecision::Leave);
 }
 
 TEST(ShellServices, TheOpenerGetsThePathAsOneArgumentWithNoShellInBetween) {
