@@ -7,6 +7,7 @@
 #include "app/about_box.h"
 #include "app/shell_texts.h"
 #include "common/utf8.h"
+#include "progress/save_report.h"
 
 namespace quendal::app {
 
@@ -23,15 +24,23 @@ void StoreGameAtExit() {
     TableScreenApi* table = std::exchange(gTableAtExit, nullptr);
     if (!table) return;
     const SaveReport report = table->StoreGame();
-    if (!report.Ok()) std::fprintf(stderr, "%s\n", report.problem.c_str());
+    if (!report.Ok()) SayOnStandardError(report.problem);
 }
 
 // The window system went away (the X server ended or the connection broke): the process ends
 // right after this, from inside the window system's library.
 void StoreGameOnConnectionLost() {
-    if (!gTableAtExit) return;
-    std::fprintf(stderr, "quendal: the connection to the display was lost; storing the game\n");
-    StoreGameAtExit();
+    TableScreenApi* table = std::exchange(gTableAtExit, nullptr);
+    if (!table) return;
+    // Stored first, said after: writing the message may fail (standard error a closed pipe).
+    const SaveReport report = table->StoreGame();
+    if (report.Ok()) {
+        std::fprintf(stderr,
+                     "quendal: the connection to the display was lost; the game is stored\n");
+    } else {
+        std::fprintf(stderr, "quendal: the connection to the display was lost; %s\n",
+                     report.problem.c_str());
+    }
 }
 
 }  // namespace
@@ -101,7 +110,7 @@ int App::End(int exitCode) {
     if (report.Ok()) return exitCode;
     // Never taken for a success: said where it is seen (the box) and where it is kept (the
     // terminal or the session's log).
-    std::fprintf(stderr, "%s\n", report.problem.c_str());
+    SayOnStandardError(report.problem);
     platform_.ShowMessageBox(kWindowTitle, FromUtf8(report.problem), MessageBoxIcon::Stop);
     return exitCode != 0 ? exitCode : kExitNotSaved;
 }

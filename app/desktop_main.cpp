@@ -1,10 +1,14 @@
 #include "app/desktop_main.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/shell_texts.h"
+#include "common/excerpt.h"
+#include "platform/close_signals.h"
+#include "platform/headless.h"
 #include "platform/options.h"
 #include "platform/sdl_backend.h"
 #include "platform/single_instance.h"
@@ -50,6 +54,9 @@ void StoreFullScreen(bool on) {
 
 int RunDesktopProgram(int argc, char** argv, const ScreenFactory& screens) {
     const char* const program = argc > 0 && argv[0] ? argv[0] : "quendal";
+    // From the start: a message to a closed pipe or a write past a size limit must fail with
+    // its error, not end the program before the game is stored.
+    platform::IgnoreWriteSignals();
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i] ? argv[i] : "";
         if (arg == "--help" || arg == "-h") {
@@ -104,7 +111,7 @@ int RunDesktopProgram(int argc, char** argv, const ScreenFactory& screens) {
             SetQuickFoldOverride(true);
             continue;
         } else {
-            std::fprintf(stderr, "%s: unknown argument '%s'\n", program, arg.c_str());
+            std::fprintf(stderr, "%s: unknown argument '%s'\n", program, Excerpt(arg).c_str());
             return 2;
         }
         // Checked now, but not made: a program refused at start creates nothing.
@@ -122,9 +129,11 @@ int RunDesktopProgram(int argc, char** argv, const ScreenFactory& screens) {
         std::unique_ptr<platform::Backend> backend =
             platform::CreateHeadlessBackend(options, error);
         if (!backend) {
-            std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
+            std::fprintf(stderr, "%s: %s\n", program, error.c_str());
             return 2;
         }
+        // Ended by a signal, a headless run stores the game as a windowed one does.
+        static_cast<platform::HeadlessBackend*>(backend.get())->EndOnCloseSignals();
         platform::Platform platform(std::move(backend));
         AddFastForward(platform);
         App app(platform, screens, shell);
@@ -144,18 +153,24 @@ int RunDesktopProgram(int argc, char** argv, const ScreenFactory& screens) {
     // Read only once the program runs: a refused or second copy makes no folder.
     shell.beforeWindow = [sdl] { sdl->SetFullScreen(StoredFullScreen()); };
     sdl->OnFullScreenSwitched(StoreFullScreen);
+    // Unlocked, this copy could run beside another on the same data folder.
+    static constexpr char kNoLockText[] =
+        "%s: cannot make sure that only one copy runs (no private folder for the lock: %s); "
+        "not starting\n";
     platform::SingleInstance instance;
-    shell.anotherCopyRunning = [&instance, sdl] {
-        switch (instance.Claim(platform::SingleInstance::DefaultFolder())) {
-            case platform::SingleInstance::Outcome::AnotherRunning:
+    shell.anotherCopyRunning = [&instance, sdl, program] {
+        switch (platform::DecideStart(instance.ClaimForUser())) {
+            case platform::StartDecision::Leave:
                 return true;
-            case platform::SingleInstance::Outcome::First:
+            case platform::StartDecision::Run:
                 sdl->ListenForOtherCopies(&instance);
                 return false;
-            case platform::SingleInstance::Outcome::Unavailable:
-                return false;
+            case platform::StartDecision::Refuse:
+                break;
         }
-        return false;
+        std::fprintf(stderr, kNoLockText, program, instance.Problem().c_str());
+        // Nothing is read, made or shown yet, so nothing is lost by ending right here.
+        std::exit(1);
     };
     // The backend goes before the instance (it listens on the instance's socket).
     int code = 0;

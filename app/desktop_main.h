@@ -12,8 +12,10 @@
 // Only --headless runs without a window: with no display to open one on, the program says so
 // and how to run headless, and ends. Headless runs skip the one-copy check, so tests and tools
 // run beside a game being played.
-// Exit codes: the shell's (0, or 3 when the game could not be saved), 1 with no display, 2 for a
-// wrong command line (an unknown option, a missing value, a data folder that cannot be used).
+// A copy that finds no private folder to hold the one-copy lock in does not start.
+// Exit codes: the shell's (0, or 3 when the game could not be saved), 1 with no display or no
+// one-copy lock, 2 for a wrong command line (an unknown option, a missing value, a data folder
+// that cannot be used).
 #pragma once
 
 #include "app/app.h"

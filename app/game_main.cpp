@@ -83,9 +83,13 @@ int main(int argc, char** argv) {
     const int code = app::RunDesktopProgram(argc, argv, screens);
     SetTickSource(nullptr, nullptr);
     if (noTable) {
-        std::fprintf(stderr, "%s: this build has no game table yet; nothing to play\n", argv[0]);
+        std::fprintf(stderr, "%s: this build has no game table yet; nothing to play\n",
+                     argc > 0 && argv[0] ? argv[0] : "quendal");
         return 1;
     }
-    if (code == 2) std::fprintf(stderr, "Try '%s --help' for the options.\n", argv[0]);
+    if (code == 2) {
+        const char* const program = argc > 0 && argv[0] ? argv[0] : "quendal";
+        std::fprintf(stderr, "%s: try '%s --help' for the options.\n", program, program);
+    }
     return code;
 }

@@ -1,10 +1,13 @@
 #include "platform/headless.h"
 
+#include <errno.h>
+
 #include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <string>
 
+#include "common/excerpt.h"
 #include "platform/png_writer.h"
 
 namespace quendal::platform {
@@ -28,6 +31,14 @@ std::vector<std::string_view> Words(std::string_view s) {
         if (i > start) words.push_back(s.substr(start, i - start));
     }
     return words;
+}
+
+// A word or a line of the script as an error message quotes it.
+std::string Quoted(std::string_view text) {
+    std::string quoted = "'";
+    quoted += Excerpt(text);
+    quoted += '\'';
+    return quoted;
 }
 
 bool ParseNumber(std::string_view s, int64_t lo, int64_t hi, int64_t& out) {
@@ -57,7 +68,8 @@ bool ParseScript(std::string_view text, std::string_view name, std::vector<Scrip
         }
         const std::vector<std::string_view> words = Words(line);
         const std::string_view verb = words[0];
-        const std::string where = std::string(name) + ":" + std::to_string(lineNumber) + ": ";
+        const std::string where =
+            Excerpt(name, kNameExcerptLength) + ":" + std::to_string(lineNumber) + ": ";
         auto fail = [&](const std::string& what) {
             error = where + what;
             return false;
@@ -71,8 +83,7 @@ bool ParseScript(std::string_view text, std::string_view name, std::vector<Scrip
             int64_t x = 0, y = 0;
             if (words.size() != 3 || !ParseNumber(words[1], 0, 65535, x) ||
                 !ParseNumber(words[2], 0, 65535, y)) {
-                return fail("'" + std::string(verb) + "' needs X and Y (0 to 65535): '" +
-                            std::string(line) + "'");
+                return fail(Quoted(verb) + " needs X and Y (0 to 65535): " + Quoted(line));
             }
             c.x = int(x);
             c.y = int(y);
@@ -87,17 +98,15 @@ bool ParseScript(std::string_view text, std::string_view name, std::vector<Scrip
             }
             int64_t key = 0;
             if (words.size() != 2 || !ParseNumber(code, 1, 255, key)) {
-                return fail("'" + std::string(verb) +
-                            "' needs a key code (1 to 255, or alt+CODE): '" + std::string(line) +
-                            "'");
+                return fail(Quoted(verb) +
+                            " needs a key code (1 to 255, or alt+CODE): " + Quoted(line));
             }
             c.key = int(key);
         } else if (verb == "wait") {
             c.kind = ScriptCommand::Kind::Wait;
             int64_t ms = 0;
             if (words.size() != 2 || !ParseNumber(words[1], 0, 86400000, ms)) {
-                return fail("'wait' needs milliseconds (0 to 86400000): '" + std::string(line) +
-                            "'");
+                return fail("'wait' needs milliseconds (0 to 86400000): " + Quoted(line));
             }
             c.ms = uint32_t(ms);
         } else if (verb == "shot") {
@@ -111,8 +120,15 @@ bool ParseScript(std::string_view text, std::string_view name, std::vector<Scrip
         } else if (verb == "kill") {
             c.kind = ScriptCommand::Kind::Kill;
             if (words.size() != 1) return fail("'kill' takes nothing after it");
+        } else if (verb == "signal") {
+            c.kind = ScriptCommand::Kind::Signal;
+            int64_t sig = 0;
+            if (words.size() != 2 || !ParseNumber(words[1], 1, 31, sig)) {
+                return fail("'signal' needs a signal number (1 to 31): " + Quoted(line));
+            }
+            c.key = int(sig);
         } else {
-            return fail("unknown command '" + std::string(verb) + "'");
+            return fail("unknown command " + Quoted(verb));
         }
         commands.push_back(std::move(c));
         if (end == text.size()) break;
@@ -150,6 +166,11 @@ void HeadlessBackend::Present(const Image& framebuffer) {
 }
 
 bool HeadlessBackend::PollEvent(InputEvent& out) {
+    if (endOnSignals_ && TakeCloseSignal() != 0) {
+        out = InputEvent{};
+        out.kind = InputEvent::Kind::Close;
+        return true;
+    }
     if (pending_.empty()) return false;
     out = pending_.front();
     pending_.pop_front();
@@ -215,8 +236,10 @@ bool HeadlessBackend::WaitEvent(bool hasDeadline, uint64_t deadline, InputEvent&
             case ScriptCommand::Kind::Shot:
                 if (!WritePng(screen_, c.file)) {
                     const std::string message = "line " + std::to_string(c.line) +
-                                                ": cannot write screenshot '" + c.file + "'";
-                    std::fprintf(stderr, "%s\n", message.c_str());
+                                                ": cannot write screenshot '" +
+                                                Excerpt(c.file, kNameExcerptLength) + "'";
+                    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name,
+                                 message.c_str());
                     errors_.push_back(message);
                     // The run is spoilt: end it at once rather than go on without the picture.
                     next_ = script_.size();
@@ -228,6 +251,9 @@ bool HeadlessBackend::WaitEvent(bool hasDeadline, uint64_t deadline, InputEvent&
                 break;
             case ScriptCommand::Kind::Kill:
                 std::raise(SIGKILL);
+                break;
+            case ScriptCommand::Kind::Signal:
+                std::raise(c.key);
                 break;
         }
     }

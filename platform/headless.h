@@ -24,12 +24,26 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/close_signals.h"
 
 namespace quendal::platform {
 
 struct ScriptCommand {
     // Key presses and releases: KeyDown and KeyUp alone (a key held over waits), Key both.
-    enum class Kind : uint8_t { Down, Up, Tap, Key, KeyDown, KeyUp, Wait, Shot, Close, Kill };
+    // Signal sends the signal `key` to the program itself, as one from outside would come.
+    enum class Kind : uint8_t {
+        Down,
+        Up,
+        Tap,
+        Key,
+        KeyDown,
+        KeyUp,
+        Wait,
+        Shot,
+        Close,
+        Kill,
+        Signal
+    };
     Kind kind = Kind::Tap;
     int x = 0;
     int y = 0;
@@ -73,6 +87,9 @@ class HeadlessBackend : public Backend {
     bool WindowOpen() const { return windowOpen_; }
     // Errors met while running the script (a screenshot that could not be written).
     const std::vector<std::string>& Errors() const { return errors_; }
+    // The close signals (see close_signals.h) end the run in order, as the window's close
+    // button would: the program's own headless runs, not the tests' in-process ones.
+    void EndOnCloseSignals() { endOnSignals_ = InstallCloseSignals(); }
 
     // Backend.
     uint64_t Now() override { return now_; }
@@ -105,6 +122,7 @@ class HeadlessBackend : public Backend {
     int presents_ = 0;
     int toFront_ = 0;
     bool windowOpen_ = false;
+    bool endOnSignals_ = false;
 };
 
 }  // namespace quendal::platform

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "common/excerpt.h"
 #include "platform/headless.h"
 
 namespace quendal::platform {
@@ -22,15 +23,16 @@ constexpr size_t kMaxScriptBytes = 4u << 20;
 // Reads the whole script; a named pipe is waited on (a script may come from another program),
 // a folder or anything over the limit is refused.
 bool ReadScript(const std::string& path, std::string& text, std::string& error) {
+    const std::string name = Excerpt(path, kNameExcerptLength);
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        error = "cannot read script '" + path + "': " + std::strerror(errno);
+        error = "cannot read script '" + name + "': " + std::strerror(errno);
         return false;
     }
     struct stat info {};
     if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
         ::close(fd);
-        error = "script '" + path + "' is a folder";
+        error = "script '" + name + "' is a folder";
         return false;
     }
     char buffer[8192];
@@ -38,14 +40,14 @@ bool ReadScript(const std::string& path, std::string& text, std::string& error) 
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0) {
             if (errno == EINTR) continue;
-            error = "cannot read script '" + path + "': " + std::strerror(errno);
+            error = "cannot read script '" + name + "': " + std::strerror(errno);
             ::close(fd);
             return false;
         }
         if (got == 0) break;
         text.append(buffer, size_t(got));
         if (text.size() > kMaxScriptBytes) {
-            error = "script '" + path + "' is larger than " +
+            error = "script '" + name + "' is larger than " +
                     std::to_string(kMaxScriptBytes >> 20) + " MB";
             ::close(fd);
             return false;
@@ -103,7 +105,7 @@ bool ParsePlatformOptions(int argc, const char* const* argv, PlatformOptions& op
         } else if (name == "--scale") {
             if (!takeValue()) return false;
             if (!ParseInt(value, 1, 16, options.scale)) {
-                error = "--scale: '" + std::string(value) + "' is not a whole number from 1 to 16";
+                error = "--scale: '" + Excerpt(value) + "' is not a whole number from 1 to 16";
                 return false;
             }
         } else if (name == "--screen") {
@@ -112,7 +114,7 @@ bool ParsePlatformOptions(int argc, const char* const* argv, PlatformOptions& op
             int w = 0, h = 0;
             if (x == std::string_view::npos || !ParseInt(value.substr(0, x), 1, 4096, w) ||
                 !ParseInt(value.substr(x + 1), 1, 4096, h)) {
-                error = "--screen: '" + std::string(value) + "' is not WIDTHxHEIGHT (e.g. 240x320)";
+                error = "--screen: '" + Excerpt(value) + "' is not WIDTHxHEIGHT (e.g. 240x320)";
                 return false;
             }
             options.screen = {w, h};

@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "common/utf8.h"
+#include "platform/close_signals.h"
 #include "platform/resource_entry.h"
 #include "platform/shell_services.h"
 #include "platform/single_instance.h"
@@ -27,36 +28,6 @@ namespace {
 constexpr Sint32 kCloseRequest = 1;
 constexpr Sint32 kPostMessage = 2;
 
-// The signals that ask for an orderly end. Their handler only writes the signal's number into a
-// pipe (all a handler may safely do); the watcher thread reads it.
-constexpr int kCloseSignals[] = {SIGTERM, SIGINT, SIGHUP};
-int gSignalPipe[2] = {-1, -1};
-struct sigaction gOldActions[3];
-
-void OnCloseSignal(int sig) {
-    const int saved = errno;
-    const char c = char(sig);
-    if (gSignalPipe[1] >= 0) {
-        [[maybe_unused]] const ssize_t n = write(gSignalPipe[1], &c, 1);
-    }
-    errno = saved;
-}
-
-bool InstallSignalHandlers() {
-    if (gSignalPipe[0] >= 0) return true;
-    if (pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
-    for (size_t i = 0; i < std::size(kCloseSignals); ++i) {
-        struct sigaction sa;
-        std::memset(&sa, 0, sizeof sa);
-        sa.sa_handler = OnCloseSignal;
-        sigemptyset(&sa.sa_mask);
-        sa.sa_flags = SA_RESTART;
-        sigaction(kCloseSignals[i], &sa, &gOldActions[i]);
-    }
-    return true;
-}
-
-// Before SDL starts anything.
 void SetHints() {
     // We handle the close signals ourselves (as WM_CLOSE), and keep the desktop's compositor.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -104,16 +75,6 @@ void EndChildren() {
     sigaction(sig, &sa, nullptr);
     kill(getpid(), sig);
     _exit(128 + sig);
-}
-
-void RemoveSignalHandlers() {
-    if (gSignalPipe[0] < 0) return;
-    for (size_t i = 0; i < std::size(kCloseSignals); ++i) {
-        sigaction(kCloseSignals[i], &gOldActions[i], nullptr);
-    }
-    close(gSignalPipe[0]);
-    close(gSignalPipe[1]);
-    gSignalPipe[0] = gSignalPipe[1] = -1;
 }
 
 // The device's key code for an SDL key, 0 for a key the program does not know.
@@ -168,14 +129,14 @@ SdlBackend::SdlBackend(const Config& config) : config_(config), audio_([this] { 
         userEvent_ = SDL_RegisterEvents(1);
         if (userEvent_ == uint32_t(-1)) userEvent_ = 0;
     }
-    InstallSignalHandlers();
+    InstallCloseSignals();
     StartWatcher();
 }
 
 SdlBackend::~SdlBackend() {
     StopWatchingX11Connection();
     StopWatcher();
-    RemoveSignalHandlers();
+    RemoveCloseSignals();
     CloseWindow();
     // The windows and the video subsystem are left for the end of the process to take away.
     // SDL wakes its waiting loop by sending the window a message over a second connection to
@@ -211,7 +172,7 @@ void SdlBackend::ListenForOtherCopies(SingleInstance* instance) {
 void SdlBackend::StartWatcher() {
     if (watcher_.joinable() || userEvent_ == 0) return;
     if (pipe2(stopPipe_, O_CLOEXEC) != 0) return;
-    const int signalFd = gSignalPipe[0];
+    const int signalFd = CloseSignalFd();
     const int stopFd = stopPipe_[0];
     SingleInstance* instance = instance_;
     const uint32_t type = userEvent_;

@@ -88,7 +88,7 @@ Match::~Match() {
         const SaveReport report = SaveAll();
         // Not twice: the last autosave may have said just this.
         if (!report.Ok() && report.problem != autosaveMessage_) {
-            std::fprintf(stderr, "%s\n", report.problem.c_str());
+            SayOnStandardError(report.problem);
         }
     }
 }
@@ -435,7 +435,7 @@ bool Match::SaveSettingsStore() const {
 }
 
 void Match::Notice(const std::string& text) {
-    std::fprintf(stderr, "quendal: %s\n", text.c_str());
+    SayOnStandardError(text);
     if (!startNotice_.empty()) startNotice_ += '\n';
     startNotice_ += text;
 }
@@ -532,7 +532,7 @@ bool Match::Autosave() {
     }
     if (why != autosaveProblem_) {
         autosaveMessage_ = "The game could not be saved in '" + game.string() + "': " + why + ".";
-        std::fprintf(stderr, "%s\n", autosaveMessage_.c_str());
+        SayOnStandardError(autosaveMessage_);
         autosaveProblem_ = why;
     }
     return false;

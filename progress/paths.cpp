@@ -1,6 +1,7 @@
 #include "progress/paths.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,8 @@
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include "common/excerpt.h"
 
 namespace quendal {
 namespace {
@@ -40,12 +43,87 @@ std::filesystem::path BaseDir(const char* variable, const char* fallbackUnderHom
     return home / fallbackUnderHome;
 }
 
+std::string Quoted(const std::filesystem::path& dir) {
+    std::string quoted = "'";
+    quoted += Excerpt(dir.string(), kNameExcerptLength);
+    quoted += '\'';
+    return quoted;
+}
+
+// The system's words for an error, as the end of a sentence of ours.
+std::string Reason(int error) {
+    std::string reason = std::strerror(error);
+    if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z') reason[0] += 'a' - 'A';
+    return reason;
+}
+
+std::string CreationProblem(const std::filesystem::path& dir, int error) {
+    const std::string quoted = Quoted(dir);
+    return "the folder " + quoted + " cannot be created: " + Reason(error);
+}
+
+// Makes the folder and every missing one above it, each only for the player (0700: the saved
+// game and the settings are nobody else's business); a folder that is there keeps its mode. 0,
+// or the errno of the creation that failed.
+int MakeFolders(const std::filesystem::path& dir) {
+    std::vector<std::filesystem::path> missing;
+    std::filesystem::path level = dir;
+    for (;;) {
+        if (::mkdir(level.c_str(), 0700) == 0) break;
+        const int error = errno;
+        // There already (what it is, is for the caller to look at); a file system may refuse a
+        // folder that exists with another error than EEXIST.
+        struct stat info {};
+        if (error == EEXIST ||
+            (error != ENOENT && ::stat(level.c_str(), &info) == 0 && S_ISDIR(info.st_mode))) {
+            break;
+        }
+        std::filesystem::path parent = level.parent_path();
+        if (error != ENOENT || parent.empty() || parent == level) return error;
+        missing.push_back(std::move(level));
+        level = std::move(parent);
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST) return errno;
+    }
+    return 0;
+}
+
+// The last folder FileIn could not make, and why.
+struct FolderFailure {
+    std::filesystem::path dir;
+    std::string problem;
+};
+FolderFailure gFolderFailure;
+
 std::filesystem::path FileIn(const std::filesystem::path& usualDir, std::string_view fileName) {
     std::filesystem::path dir = gOverride.empty() ? usualDir : gOverride;
     if (dir.empty()) return {};
-    std::error_code ignored;
-    std::filesystem::create_directories(dir, ignored);  // opening the file reports any failure
+    // Opening the file fails if this did; FolderProblem says why.
+    if (const int error = MakeFolders(dir)) {
+        gFolderFailure = {dir, CreationProblem(dir, error)};
+    } else if (gFolderFailure.dir == dir) {
+        gFolderFailure = {};
+    }
     return dir / std::string(fileName);
+}
+
+// For a folder that is missing: the errno its creation would meet (the nearest folder above it
+// that is there cannot be written in), or 0 when it can be made.
+int CreationBlocked(const std::filesystem::path& dir) {
+    for (std::filesystem::path above = dir.parent_path();;) {
+        const std::filesystem::path look = above.empty() ? "." : above;
+        std::error_code looked;
+        const std::filesystem::file_status status = std::filesystem::status(look, looked);
+        if (!looked) {
+            if (!std::filesystem::is_directory(status)) return ENOTDIR;
+            return ::access(look.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+        }
+        if (looked.value() != ENOENT || above.empty()) return looked.value();
+        std::filesystem::path parent = above.parent_path();
+        if (parent == above) return ENOENT;
+        above = std::move(parent);
+    }
 }
 
 }  // namespace
@@ -54,22 +132,36 @@ void SetDataDirOverride(const std::filesystem::path& dir) {
     gOverride = dir;
 }
 
+std::string FolderProblem(const std::filesystem::path& file) {
+    return !gFolderFailure.dir.empty() && file.parent_path() == gFolderFailure.dir
+               ? gFolderFailure.problem
+               : std::string();
+}
+
 bool CheckDataDir(const std::filesystem::path& dir, bool create, std::string& problem) {
-    const std::string quoted = "'" + dir.string() + "'";
-    const auto refuse = [&](int error) {
+    const std::string quoted = Quoted(dir);
+    // Said of the name whether the folder was being looked at or made.
+    const auto describe = [&](int error) {
         switch (error) {
             case ENAMETOOLONG:
                 problem = "the name " + quoted + " is too long";
-                break;
+                return true;
             case ELOOP:
                 problem = quoted + " is a loop of symbolic links";
-                break;
+                return true;
+            case ENOTDIR:
+                problem = "a part of " + quoted + " is not a folder";
+                return true;
+            default:
+                return false;
+        }
+    };
+    const auto refuse = [&](int error) {
+        if (describe(error)) return false;
+        switch (error) {
             case EACCES:
             case EPERM:
                 problem = "no permission to use the folder " + quoted;
-                break;
-            case ENOTDIR:
-                problem = "a part of " + quoted + " is not a folder";
                 break;
             case EROFS:
                 problem = quoted + " is on a read-only file system";
@@ -80,17 +172,25 @@ bool CheckDataDir(const std::filesystem::path& dir, bool create, std::string& pr
         }
         return false;
     };
+    // The real cause of a creation that failed (or would), never "does not exist".
+    const auto cannotCreate = [&](int error) {
+        if (!describe(error)) problem = CreationProblem(dir, error);
+        return false;
+    };
     if (dir.empty()) {
         problem = "the folder name is empty";
         return false;
     }
-    std::error_code made;
-    if (create) std::filesystem::create_directories(dir, made);
+    if (create) {
+        if (const int error = MakeFolders(dir)) return cannotCreate(error);
+    }
     std::error_code looked;
     const std::filesystem::file_status status = std::filesystem::status(dir, looked);
     if (looked) {
-        if (looked.value() == ENOENT && !create) return true;
-        return refuse(made ? made.value() : looked.value());
+        if (looked.value() != ENOENT || create) return refuse(looked.value());
+        // Made when first written: refused now if that cannot be.
+        const int blocked = CreationBlocked(dir);
+        return blocked == 0 || cannotCreate(blocked);
     }
     if (!std::filesystem::is_directory(status)) {
         problem = quoted + " is not a folder";

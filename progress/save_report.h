@@ -16,4 +16,8 @@ struct SaveReport {
     bool Ok() const { return settingsSaved && gameSaved; }
 };
 
+// Writes a message (a report's problem, a notice) on standard error, each line starting with
+// the program's name.
+void SayOnStandardError(const std::string& text);
+
 }  // namespace quendal

@@ -1,9 +1,9 @@
 #include "progress/settings_store.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <sstream>
 
 #include "progress/atomic_file.h"
 #include "progress/paths.h"
@@ -133,22 +133,36 @@ bool SettingsStore::Load(const std::filesystem::path& path, bool& exists) {
     switch (ReadRegularFile(path, kMaxFileSize, content, problem)) {
         case ReadOutcome::Missing:
             return true;
-        case ReadOutcome::Failed:
+        case ReadOutcome::Failed: {
             exists = true;
-            problem_ = problem;
+            // A folder that could not be made says why, not that it does not exist.
+            const std::string folder = FolderProblem(path);
+            problem_ = folder.empty() ? problem : folder;
             return false;
+        }
         case ReadOutcome::Read:
             break;
     }
     exists = true;
     // Byte order marks (an editor may add one to a file that had one): none is written back, so
-    // every one is dropped, or each store would drop one more and read the file otherwise.
-    while (content.starts_with("\xEF\xBB\xBF")) content.erase(0, 3);
+    // every one is dropped, or each store would drop one more and read the file otherwise. All
+    // at once: erasing them one by one copies the rest of the file each time.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    size_t marks = 0;
+    while (content.compare(marks, kByteOrderMark.size(), kByteOrderMark) == 0) {
+        marks += kByteOrderMark.size();
+    }
+    content.erase(0, marks);
 
-    std::vector<std::string> raw;
-    std::istringstream stream(content);
-    for (std::string line; std::getline(stream, line);) raw.push_back(line);
+    // The lines as getline gives them: split at each '\n', none after a final one.
+    std::vector<std::string_view> raw;
+    for (size_t start = 0; start < content.size();) {
+        const size_t end = std::min(content.find('\n', start), content.size());
+        raw.push_back(std::string_view(content).substr(start, end - start));
+        start = end + 1;
+    }
 
+    lines_.reserve(raw.size());
     bool inKey = false;
     for (size_t i = 0; i < raw.size(); ++i) {
         Line line;
@@ -160,7 +174,8 @@ bool SettingsStore::Load(const std::filesystem::path& path, bool& exists) {
         while (hexValue && joined.ends_with('\\') && i + 1 < raw.size() &&
                IsHexContinuation(raw[i + 1])) {
             joined.pop_back();
-            line.text += "\n" + raw[++i];
+            line.text += '\n';
+            line.text += raw[++i];
             joined += Trim(raw[i]);
         }
         std::string_view t = joined;
@@ -237,7 +252,10 @@ bool SettingsStore::Close() {
         AtomicFileWriter writer;
         ok = writer.Begin(openPath_) && writer.Write(content.data(), content.size()) &&
              writer.Commit();
-        if (!ok) problem_ = writer.Problem();
+        if (!ok) {
+            const std::string folder = FolderProblem(openPath_);
+            problem_ = folder.empty() ? writer.Problem() : folder;
+        }
     }
     open_ = false;
     writing_ = false;

@@ -6,6 +6,8 @@
 
 #include <sys/wait.h>
 
+#include <csignal>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -180,6 +182,24 @@ TEST(Restart, AKilledProgramContinuesFromTheLastFinishedHand) {
     LoadLeft(dir.path(), next);
     if (HasFatalFailure()) return;
     EXPECT_GT(next.table.handNumber, hand);
+}
+
+TEST(Restart, EachSignalThatEndsTheProgramStoresTheMoveMadeJustBefore) {
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU}) {
+        SCOPED_TRACE(sig);
+        testing::TempDir dir;
+        // The match is stored as it starts; the fold at the human's first turn is not, until
+        // the program ends.
+        const int status = RunProgram(
+            dir.path(), std::string(kNewLocalBarGame) + "wait 60000\nkey " + std::to_string(kF1) +
+                            "\nsignal " + std::to_string(sig) + "\nwait 10\nkey 13\nwait 10\n");
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        Match m(nullptr, Match::Storage::NoFiles);
+        LoadLeft(dir.path(), m);
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(m.table.handNumber, 1);
+        EXPECT_EQ(m.table.seats[0].folded, 1) << "the fold made just before the signal";
+    }
 }
 
 TEST(Restart, AProgramKilledJustAfterANewMatchStartedContinuesTheNewMatch) {

@@ -1,5 +1,7 @@
-// save-probe FILE: loads a saved game as the program does and says what it holds, on one line:
+// save-probe FILE: loads a saved game as the program does and says what it holds:
 //   hand 2, flow state 3, human to act 1, active 1, chips 3000 of 3000
+//   human folded 0
+//   records entered 1 0 0 0 won 0 0 0 0
 // then plays it on for a thousand ticks with every chip accounted for (fuzz/play.h: a broken
 // invariant aborts). Exit code 1 when the file does not load.
 #include <cstdio>
@@ -26,6 +28,10 @@ int main(int argc, char** argv) {
     std::printf("hand %d, flow state %d, human to act %d, active %d, chips %lld of %d\n",
                 m.table.handNumber, m.flow.state, m.HumanToAct() ? 1 : 0, m.active,
                 static_cast<long long>(chips), kSeatCount * m.table.startingChips);
+    std::printf("human folded %d\n", m.table.seats[0].folded);
+    std::printf("records entered %d %d %d %d won %d %d %d %d\n", m.records.Entered[0],
+                m.records.Entered[1], m.records.Entered[2], m.records.Entered[3], m.records.Won[0],
+                m.records.Won[1], m.records.Won[2], m.records.Won[3]);
     std::fflush(stdout);
     const fuzz::PlayFigures played = fuzz::PlayOn(m, nullptr, 1, 1000);
     std::printf("played on %d ticks, %d hands\n", played.ticks, played.hands);

@@ -80,7 +80,10 @@ TEST(ShellEnd, AGameThatCouldNotBeStoredIsShownWithItsReasonAndEndsWithCode3) {
         };
         ::testing::internal::CaptureStderr();
         EXPECT_EQ(run.Run(c.script), c.code);
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(), std::string(kProblem) + "\n");
+        // Each line with the program's name.
+        std::string said = "quendal: " + std::string(kProblem) + "\n";
+        said.insert(said.find('\n') + 1, "quendal: ");
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), said);
         ASSERT_EQ(run.backend->MessageBoxLog().size(), 1u);
         EXPECT_EQ(run.backend->MessageBoxLog()[0], L"Quendal: " + FromUtf8(kProblem));
         EXPECT_LT(run.log.IndexOf("table store"), run.log.IndexOf("table deleted"));
@@ -93,7 +96,8 @@ TEST(ShellEnd, AGameThatCouldNotBeStoredIsShownWithItsReasonAndEndsWithCode3) {
     early.factoryMenu = false;
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(early.Run(""), kExitNotSaved);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "The game could not be saved: x.\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "quendal: The game could not be saved: x.\n");
 }
 
 TEST(ShellStart, AWindowThatCannotBeShownEndsWithZeroAndDeletesTheScreens) {

@@ -64,7 +64,16 @@ expect() {
 }
 tap() { xdotool mousemove "$(sx "$1")" "$(sy "$2")" click 1; }
 start_game() {
-  "$game" --scale $SCALE --data-dir "$work/data" >>"$work/game.log" 2>&1 &
+  if [ "${1:-}" = closed-stderr ]; then
+    # Standard error a pipe whose reader is gone by the time the display goes: every message
+    # the program writes then fails (EPIPE), and none may end it before the game is stored.
+    rm -f "$work/stderr"
+    mkfifo "$work/stderr"
+    exec 9<>"$work/stderr"
+    "$game" --scale $SCALE --data-dir "$work/data" >>"$work/game.log" 2>"$work/stderr" 9<&- &
+  else
+    "$game" --scale $SCALE --data-dir "$work/data" >>"$work/game.log" 2>&1 &
+  fi
   game_pid=$!
   pids+=("$game_pid")
   wait_window 30 Quendal || fail "no window appeared"
@@ -76,7 +85,8 @@ new_game=(40 131); continue_game=(40 100); local_bar=(30 80); menu_button=(20 29
 
 # --- 1. New Game, Local Bar: the table.
 start_xvfb
-start_game
+start_game closed-stderr
+exec 9<&-
 expect "${new_game[@]}" focused "New Game focused on the first start"
 tap 120 138
 expect "${local_bar[@]}" focused "Local Bar focused on the venue panel"
@@ -112,8 +122,7 @@ wait_process_end "$game_pid" 30 "the program to end after the X server went away
 code=$EXIT_STATUS
 echo "the program ended with exit code $code after the X server went away"
 [ "$code" -ne 0 ] || fail "exit code 0 after losing the display"
-grep -q "the connection to the display was lost; storing the game" "$work/game.log" ||
-  fail "no word of the lost display"
+[ "$code" -ne 141 ] || fail "ended by SIGPIPE (exit code 141) writing to its closed standard error"
 
 # --- 4. The save holds the hand as it was at the kill: the human to act in a later hand than the
 # autosave's, every chip there, and it plays on.

@@ -5,7 +5,8 @@
 # window keeps whole-factor scaling, centred, and a click in its border hits nothing; a second
 # copy exits 0 and brings the first to the front; SIGTERM and Alt+F4 end the program in order;
 # a wrong screen size is refused with nothing created, and a close signal ends the program while
-# the refusal waits.
+# the refusal waits; with no runtime folder the one-copy rule holds through the private folder
+# under /tmp.
 # Usage: xvfb_test.sh DEMO XWD-PROBE      (exit 77: the X tools are not installed)
 set -u
 demo=$1
@@ -145,6 +146,16 @@ code=$?
 [ $code = 0 ] || fail "exit code $code after SIGTERM"
 grep -q "closed in order after 2 taps" "$work/data/shell-demo-closed.txt" 2>/dev/null ||
   fail "no orderly end after SIGTERM"
+# The other signals that would end it without a word end it in order too, as SIGTERM does.
+for signal in HUP INT USR1 USR2 ALRM XCPU; do
+  rm -f "$work/data/shell-demo-closed.txt"
+  start_demo --scale 2 --data-dir "$work/data"
+  kill -"$signal" "$demo_pid"
+  wait_exit "$demo_pid" "SIG$signal"
+  code=$?
+  [ $code = 0 ] || fail "exit code $code after SIG$signal"
+  [ -f "$work/data/shell-demo-closed.txt" ] || fail "no orderly end after SIG$signal"
+done
 
 # --- 9. Alt+F4 ends it at once, in order too.
 rm -f "$work/data/shell-demo-closed.txt"
@@ -200,6 +211,33 @@ for signal in TERM:143 INT:130 HUP:129; do
   wait_for 20 "the refusal box to go after SIG$name" box_gone ||
     fail "the refusal box stayed on the screen after SIG$name"
 done
+
+# --- 12. XDG_RUNTIME_DIR names a file: the lock goes to this user's private folder under /tmp,
+# and a second copy still finds the first there and exits 0 without a window of its own.
+fallback=/tmp/quendal-$(id -u)
+touch "$work/not-a-folder"
+export XDG_RUNTIME_DIR=$work/not-a-folder
+"$demo" --scale 2 --data-dir "$work/data" >>"$work/demo.log" 2>&1 &
+demo_pid=$!
+pids+=("$demo_pid")
+window_or_end() { wait_window_found Quendal || wait_gone "$demo_pid"; }
+wait_for 30 "the first copy's window (no runtime folder)" window_or_end ||
+  fail "no window appeared: $(tail -n 3 "$work/demo.log")"
+if wait_gone "$demo_pid" && [ -S "$fallback/quendal.sock" ]; then
+  # Another copy of this user's (a game, or this test run beside us) holds the shared folder.
+  echo "NOTE: case 12 not run: another copy listens in $fallback"
+else
+  wait_gone "$demo_pid" && fail "the first copy ended: $(tail -n 3 "$work/demo.log")"
+  timeout "$(wait_bound 30)" "$demo" --data-dir "$work/data" >>"$work/demo.log" 2>&1
+  code=$?
+  [ $code = 0 ] || fail "with no runtime folder the second copy exited with $code"
+  wait_gone "$demo_pid" && fail "the first copy ended when the second started"
+  [ "$(xdotool search --name '^Quendal$' | wc -l)" = 1 ] || fail "more than one Quendal window"
+  kill -TERM "$demo_pid"
+  wait_exit "$demo_pid" "SIGTERM (no runtime folder)"
+  code=$?
+  [ $code = 0 ] || fail "exit code $code after SIGTERM (no runtime folder)"
+fi
 
 wait_report
 echo "PASS"

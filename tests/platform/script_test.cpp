@@ -67,6 +67,32 @@ TEST(Script, WrongLinesAreNamedByTheirNumber) {
     }
 }
 
+TEST(Script, WrongLinesAreEchoedEscapedAndCut) {
+    struct Case {
+        std::string name;
+        std::string text;
+        std::string error;
+    };
+    const std::string longWord(100, 'x');
+    const Case cases[] = {
+        {"s.txt", "\x1B[2Jjump 3\n", "s.txt:1: unknown command '\\x1B[2Jjump'"},
+        {"s.txt", "tap 1 \xFF\n", "s.txt:1: 'tap' needs X and Y (0 to 65535): 'tap 1 \\xFF'"},
+        {"s.txt", "key\t1x\n",
+         "s.txt:1: 'key' needs a key code (1 to 255, or alt+CODE): 'key\\x091x'"},
+        {"s.txt", "wait " + longWord + "\n",
+         "s.txt:1: 'wait' needs milliseconds (0 to 86400000): 'wait " + longWord.substr(0, 55) +
+             "...'"},
+        {"s.txt", longWord + "\n", "s.txt:1: unknown command '" + longWord.substr(0, 60) + "...'"},
+        {"a\nb.txt", "fly\n", "a\\x0Ab.txt:1: unknown command 'fly'"},
+    };
+    for (const Case& c : cases) {
+        std::vector<ScriptCommand> out;
+        std::string error;
+        EXPECT_FALSE(ParseScript(c.text, c.name, out, error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
 TEST(Options, PlatformOptionsAreTakenAndTheRestKept) {
     const char* argv[] = {"prog",    "--data-dir", "/tmp/x",   "--headless", "--script=s.txt",
                           "--scale", "3",          "--screen", "320x240",    "extra"};
@@ -93,6 +119,10 @@ TEST(Options, WrongOptionsAreNamed) {
         {{"p", "--scale=2x"}, "--scale: '2x' is not a whole number from 1 to 16"},
         {{"p", "--screen", "240"}, "--screen: '240' is not WIDTHxHEIGHT (e.g. 240x320)"},
         {{"p", "--headless=1"}, "--headless takes no value"},
+        {{"p", "--scale", "\x1B]0;x\x07"},
+         "--scale: '\\x1B]0;x\\x07' is not a whole number from 1 to 16"},
+        {{"p", "--screen=\xC3\xA9\xC3"},
+         "--screen: '\xC3\xA9\\xC3' is not WIDTHxHEIGHT (e.g. 240x320)"},
     };
     for (const Case& c : cases) {
         PlatformOptions o;
@@ -115,6 +145,10 @@ TEST(Options, HeadlessBackendReportsAnUnreadableOrWrongScript) {
     std::string error;
     EXPECT_EQ(CreateHeadlessBackend(o, error), nullptr);
     EXPECT_EQ(error, "cannot read script '" + o.scriptPath + "': No such file or directory");
+    o.scriptPath = (dir / "no\x1B[2Jsuch").string();
+    EXPECT_EQ(CreateHeadlessBackend(o, error), nullptr);
+    EXPECT_EQ(error, "cannot read script '" + (dir / "no\\x1B[2Jsuch").string() +
+                         "': No such file or directory");
     // A folder opens like a file but cannot be read: an error, not an abort.
     o.scriptPath = dir.string();
     EXPECT_EQ(CreateHeadlessBackend(o, error), nullptr);
@@ -299,7 +333,8 @@ TEST_F(DemoRun, ScreenshotThatCannotBeWrittenFailsTheRun) {
         Script("shot.txt", "shot " + (dir / "no" / "such" / "dir.png").string() + "\n");
     const DemoResult r = RunDemo("--headless --script " + script.string());
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.output.find("line 1: cannot write screenshot"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("platform-demo: line 1: cannot write screenshot"), std::string::npos)
+        << r.output;
 }
 
 }  // namespace

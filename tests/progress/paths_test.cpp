@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@ namespace quendal {
 namespace {
 
 using testing::TempDir;
+using testing::WriteAll;
 
 // Sets an environment variable for the lifetime of the object and puts the old value back.
 class ScopedEnv {
@@ -67,6 +69,86 @@ TEST(Paths, UnsetOrRelativeXdgFoldersFallBackToHome) {
     EXPECT_EQ(SettingsFilePath(), dir / ".config" / "quendal" / "settings.reg");
     EXPECT_EQ(ProgramFilePath("Quendal.sav"), dir / ".local/share" / "quendal" / "Quendal.sav");
     EXPECT_FALSE(std::filesystem::exists("relative"));
+}
+
+// The usual umask for the lifetime of the object, whatever the test runner was started with.
+class ScopedUmask {
+  public:
+    explicit ScopedUmask(mode_t mask) : old_(umask(mask)) {}
+    ~ScopedUmask() { umask(old_); }
+
+  private:
+    mode_t old_;
+};
+
+mode_t ModeOf(const std::filesystem::path& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+TEST(Paths, EveryFolderMadeIsThePlayersAloneAndFoldersThereKeepTheirMode) {
+    ScopedUmask usual(022);
+    TempDir dir;
+    std::filesystem::create_directory(dir / "shared");
+    chmod((dir / "shared").c_str(), 0755);
+    std::filesystem::create_directory(dir / "kept");
+    chmod((dir / "kept").c_str(), 0750);
+
+    SetDataDirOverride(dir / "shared" / "a" / "b");
+    const std::filesystem::path settings = SettingsFilePath();
+    SetDataDirOverride({});
+    ScopedEnv data("XDG_DATA_HOME", (dir / "share").c_str());
+    const std::filesystem::path save = ProgramFilePath("Quendal.sav");
+    std::string problem;
+    EXPECT_TRUE(CheckDataDir(dir / "x" / "y" / "z", true, problem)) << problem;
+    EXPECT_TRUE(CheckDataDir(dir / "kept", true, problem)) << problem;
+
+    for (const char* made :
+         {"shared/a", "shared/a/b", "share", "share/quendal", "x", "x/y", "x/y/z"}) {
+        EXPECT_EQ(ModeOf(dir / made), 0700u) << made;
+    }
+    EXPECT_EQ(ModeOf(dir / "shared"), 0755u);
+    EXPECT_EQ(ModeOf(dir / "kept"), 0750u);
+    EXPECT_EQ(settings, dir / "shared" / "a" / "b" / "settings.reg");
+    EXPECT_EQ(save, dir / "share" / "quendal" / "Quendal.sav");
+}
+
+TEST(Paths, AFolderThatCannotBeMadeIsNamedWithItsCause) {
+    TempDir dir;
+    WriteAll(dir / "file", "in the way");
+    SetDataDirOverride(dir / "file" / "data");
+    const std::filesystem::path blocked = SettingsFilePath();
+    SetDataDirOverride(dir / "fine");
+    const std::filesystem::path fine = SettingsFilePath();
+    SetDataDirOverride({});
+    EXPECT_EQ(FolderProblem(blocked), "the folder '" + (dir / "file" / "data").string() +
+                                          "' cannot be created: not a directory");
+    EXPECT_EQ(FolderProblem(fine), "");
+}
+
+TEST(Paths, DataFolderProblemsAreSaidWithTheNameEscaped) {
+    TempDir dir;
+    WriteAll(dir / "file", "in the way");
+    const std::string d = dir.path().string();
+    struct Case {
+        std::filesystem::path folder;
+        bool create;
+        std::string problem;  // empty: the folder can be used
+    } cases[] = {
+        {dir / "file", true, "'" + d + "/file' is not a folder"},
+        {dir / "file" / "data", true, "a part of '" + d + "/file/data' is not a folder"},
+        {dir / "file" / "data", false, "a part of '" + d + "/file/data' is not a folder"},
+        {dir / "file" / "a\x1B[2J\nb", false,
+         "a part of '" + d + "/file/a\\x1B[2J\\x0Ab' is not a folder"},
+        // Missing, but it can be made when first written: fine, and nothing is made yet.
+        {dir / "later" / "data", false, ""},
+    };
+    for (const Case& c : cases) {
+        std::string problem;
+        EXPECT_EQ(CheckDataDir(c.folder, c.create, problem), c.problem.empty()) << c.folder;
+        EXPECT_EQ(problem, c.problem) << c.folder;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "later"));
 }
 
 }  // namespace

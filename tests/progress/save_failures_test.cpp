@@ -263,8 +263,9 @@ TEST(SaveFailures, TheDestructorStoresWhatSaveAllWasNotAskedForAndSaysSoOnFailur
         m.StartMatch(0);
     }
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "The game could not be saved in '" + data.save().string() + "': '" +
-                  data.save().string() + "' is a folder.\n");
+              "quendal: The game could not be saved in '" + data.save().string() + "': '" +
+                  data.save().string() + "' is a folder.\n")
+        << "said once, by the autosave as the match started";
     EXPECT_TRUE(fs::exists(data.settings())) << "the settings were stored all the same";
 }
 

@@ -157,6 +157,30 @@ TEST(SettingsStore, EveryByteOrderMarkAtTheStartIsDroppedSoAStoreChangesNothingM
     EXPECT_EQ(ReadAll(dir / "settings.reg"), stored);
 }
 
+TEST(SettingsStore, ByteOrderMarksAreDroppedWholeAndAllAtOnce) {
+    TempDir dir;
+    std::string marks;
+    for (int i = 0; i < 1000; ++i) marks += "\xEF\xBB\xBF";
+    const std::string values = std::string(kHeader) + "\n\"gameSpeed\"=dword:00000002\n";
+    // Every whole mark goes, the header after them is read; a mark cut short is no mark, and
+    // its line stays an unknown line that a store keeps.
+    WriteAll(dir / "settings.reg", marks + values);
+    StoredSettings s;
+    LoadSettings(s, dir / "settings.reg");
+    EXPECT_EQ(s.gameSpeed, 2);
+    WriteAll(dir / "settings.reg", marks + "\xEF\xBB\n" + values);
+    LoadSettings(s, dir / "settings.reg");
+    EXPECT_EQ(s.gameSpeed, 2);
+    ASSERT_TRUE(SaveSettings(s, dir / "settings.reg"));
+    EXPECT_TRUE(ReadAll(dir / "settings.reg").starts_with("\xEF\xBB\n" + values));
+    // Nothing but marks is an empty file.
+    WriteAll(dir / "settings.reg", marks);
+    LoadSettings(s, dir / "settings.reg");
+    EXPECT_EQ(s.gameSpeed, 1);
+    ASSERT_TRUE(SaveSettings(s, dir / "settings.reg"));
+    EXPECT_TRUE(ReadAll(dir / "settings.reg").starts_with(std::string(kHeader) + "\n"));
+}
+
 TEST(SettingsStore, HandWrittenFileIsRead) {
     TempDir dir;
     WriteAll(dir / "settings.reg",
@@ -338,6 +362,19 @@ TEST(SettingsStore, UsesTheDataDirOverride) {
     StoredSettings in;
     LoadSettings(in, where);
     EXPECT_EQ(in.gameSpeed, 3);
+}
+
+TEST(SettingsStore, AFolderThatCannotBeMadeIsNamedWithItsCause) {
+    TempDir dir;
+    WriteAll(dir / "file", "in the way");
+    SetDataDirOverride(dir / "file" / "data");
+    std::string problem;
+    const bool saved = SaveSettings(StoredSettings{}, &problem);
+    SetDataDirOverride({});
+    EXPECT_FALSE(saved);
+    // Not "the folder ... does not exist", which is all that writing the file finds.
+    EXPECT_EQ(problem, "the folder '" + (dir / "file" / "data").string() +
+                           "' cannot be created: not a directory");
 }
 
 }  // namespace

@@ -94,9 +94,15 @@ touch "$work/file"
 expect 2 "'$work/file' is not a folder" "$sim" --data-dir "$work/file"
 expect 2 "a part of '$work/file/data' is not a folder" "$sim" --data-dir "$work/file/data"
 
+# --- What is echoed of an argument is escaped and cut; every message names its program.
+expect 2 "unknown argument '--bogus\\x1B[2J\\x0A'" "$game" --headless $'--bogus\e[2J\n'
+expect 2 "$game: try '$game --help' for the options." "$game" --headless --bogus
+expect 2 "got '\\x1B]0;title\\x07'" "$sim" --venue $'\e]0;title\a'
+expect 2 "got '$(printf '9%.0s' $(seq 60))...'" "$sim" --seed "$(printf '9%.0s' $(seq 200))"
+
 if [ "$permission_cases" = 1 ]; then
   mkdir -m 000 "$work/locked"
-  expect 2 "no permission to use the folder '$work/locked/data'" \
+  expect 2 "the folder '$work/locked/data' cannot be created: permission denied" \
     "${as_user[@]}" "$sim" --data-dir "$work/locked/data"
   expect 2 "no permission to use the folder '$work/locked/data'" \
     "${as_user[@]}" "$demo" --headless --script "$work/close.txt" --data-dir "$work/locked/data"
@@ -108,6 +114,17 @@ if [ "$permission_cases" = 1 ]; then
     "${as_user[@]}" "$sim" --data-dir "$work/readonly"
   expect 2 "no permission to read and write in the folder '$work/readonly'" \
     "${as_user[@]}" "$game" --headless --script "$work/close.txt" --data-dir "$work/readonly"
+  # A data folder that cannot be made is refused at start with the reason, whether it would be
+  # made now or when first written, and nothing is made.
+  expect 2 "the folder '$work/readonly/sub' cannot be created: permission denied" \
+    "${as_user[@]}" "$sim" --data-dir "$work/readonly/sub"
+  expect 2 "the folder '$work/readonly/sub' cannot be created: permission denied" \
+    "${as_user[@]}" "$game" --headless --script "$work/close.txt" --data-dir "$work/readonly/sub"
+  [ ! -e "$work/readonly/sub" ] || fail "a refused data folder was made"
+  # The usual folders, when the home folder cannot take them: said at the end, with the reason.
+  expect 3 "the folder '$work/readonly/.config/quendal' cannot be created: permission denied" \
+    env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$work/readonly" \
+    "${as_user[@]}" "$game" --headless --script "$work/close.txt"
 fi
 
 # --- Odd save files: reported, exit 3, never replaced behind the player's back.
@@ -122,16 +139,27 @@ mkdir -p "$work/folder/Quendal.sav"
 expect 3 "'$work/folder/Quendal.sav' is a folder" "$sim" --data-dir "$work/folder"
 
 mkdir -p "$work/ro"
-printf 'kept' >"$work/ro/Quendal.sav"
+expect 0 "summary:" "$sim" --data-dir "$work/ro"
+cp "$work/ro/Quendal.sav" "$work/ro-before.sav"
 chmod 444 "$work/ro/Quendal.sav"
 expect 3 "the file '$work/ro/Quendal.sav' is read-only" "$sim" --data-dir "$work/ro"
-[ "$(cat "$work/ro/Quendal.sav")" = kept ] || fail "the read-only save was overwritten"
+cmp -s "$work/ro/Quendal.sav" "$work/ro-before.sav" || fail "the read-only save was overwritten"
+
+# --- A save the loader refuses and settings that cannot be read: kept aside, byte for byte,
+# said, and new ones stored in their place.
+mkdir -p "$work/refused"
+printf 'kept' >"$work/refused/Quendal.sav"
+expect 0 "it was kept as '$work/refused/Quendal.sav.refused-" "$sim" --data-dir "$work/refused"
+[ "$(cat "$work/refused"/Quendal.sav.refused-*)" = kept ] || fail "the refused save was not kept"
+[ "$(stat -c %s "$work/refused/Quendal.sav")" -gt 4 ] || fail "no new game in the refused one's place"
 
 mkdir -p "$work/big"
 head -c 1100000 /dev/zero | tr '\0' ';' >"$work/big/settings.reg"
-expect 3 "the settings file could not be read when the game started" "$sim" --data-dir "$work/big"
-[ "$(stat -c %s "$work/big/settings.reg")" = 1100000 ] || fail "the unreadable settings were written over"
-[ -s "$work/big/Quendal.sav" ] || fail "the game was not saved beside unreadable settings"
+expect 0 "could not be read ('$work/big/settings.reg' is larger than 1024 KB); it was kept as" \
+  "$sim" --data-dir "$work/big"
+[ "$(stat -c %s "$work/big"/settings.reg.refused-*)" = 1100000 ] || fail "the unreadable settings were not kept"
+[ "$(stat -c %s "$work/big/settings.reg")" -lt 1100000 ] || fail "no new settings in their place"
+[ -s "$work/big/Quendal.sav" ] || fail "the game was not saved beside the refused settings"
 
 # --- A linked save: written through to its target, the link stays.
 mkdir -p "$work/linked" "$work/real"

@@ -3,6 +3,7 @@
 // counter, which then advances by each step's timer period.
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/excerpt.h"
 #include "common/utf8.h"
 #include "progress/match.h"
 #include "progress/match_runner.h"
@@ -55,7 +57,7 @@ class SilentPlayer : public SoundPlayer {
 };
 
 [[noreturn]] void Fail(const std::string& option, const std::string& why) {
-    std::fprintf(stderr, "quendal-sim: %s: %s\n", option.c_str(), why.c_str());
+    std::fprintf(stderr, "quendal-sim: %s: %s\n", Excerpt(option).c_str(), why.c_str());
     std::exit(2);
 }
 
@@ -93,24 +95,24 @@ Options ParseOptions(int argc, char** argv) {
         } else if (arg == "--human") {
             const std::string word = next();
             if (!ParseHumanPolicy(word, options.policy)) {
-                Fail(arg, "expected call, fold, allin or ai, got '" + word + "'");
+                Fail(arg, "expected call, fold, allin or ai, got '" + Excerpt(word) + "'");
             }
         } else if (arg == "--venue") {
             const std::string word = next();
             if (!ParseInteger(word, 0, 3, number)) {
-                Fail(arg, "expected 0, 1, 2 or 3, got '" + word + "'");
+                Fail(arg, "expected 0, 1, 2 or 3, got '" + Excerpt(word) + "'");
             }
             options.venue = static_cast<int32_t>(number);
         } else if (arg == "--matches") {
             const std::string word = next();
             if (!ParseInteger(word, 1, 100000000, number)) {
-                Fail(arg, "expected a number of matches from 1, got '" + word + "'");
+                Fail(arg, "expected a number of matches from 1, got '" + Excerpt(word) + "'");
             }
             options.matches = number;
         } else if (arg == "--seed") {
             const std::string word = next();
             if (!ParseInteger(word, 0, UINT32_MAX, number)) {
-                Fail(arg, "expected a number from 0 to 4294967295, got '" + word + "'");
+                Fail(arg, "expected a number from 0 to 4294967295, got '" + Excerpt(word) + "'");
             }
             options.seed = static_cast<uint32_t>(number);
         } else if (arg == "--data-dir") {
@@ -142,6 +144,10 @@ std::string Ordinal(int32_t place) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A hand history past a file size limit or output to a closed pipe: the write fails and is
+    // reported; the program is not ended before it stores what it was asked to.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     const Options options = ParseOptions(argc, argv);
 
     Match::Storage storage = Match::Storage::NoFiles;
@@ -170,7 +176,9 @@ int main(int argc, char** argv) {
         if (!options.handHistory.empty()) {
             std::string error;
             if (!match.StartHandHistory(options.handHistory, error)) {
-                Fail("--hand-history", "cannot append to '" + options.handHistory + "': " + error);
+                Fail("--hand-history", "cannot append to '" +
+                                           Excerpt(options.handHistory, kNameExcerptLength) +
+                                           "': " + error);
             }
         }
 
@@ -197,7 +205,7 @@ int main(int argc, char** argv) {
         violations = runner.Violations();
         hands = runner.HandsPlayed();
         for (const std::string& note : runner.ViolationNotes()) {
-            std::fprintf(stderr, "violation: %s\n", note.c_str());
+            std::fprintf(stderr, "quendal-sim: violation: %s\n", note.c_str());
         }
         match.soundOn = storedSoundOn;
         report = match.SaveAll();

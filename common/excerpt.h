@@ -1,0 +1,71 @@
+// What a message may show of text that came from outside (a command-line argument, a script
+// line, a line of a file): a bounded excerpt that is safe to print. Control characters (below
+// 0x20, 0x7F and U+0080 to U+009F) and bytes that are not well-formed UTF-8 become \xNN, so a
+// message can neither move the terminal's cursor nor send it escape sequences, and a long input
+// is cut, so a message stays a line. Header only and on the standard library alone, like the
+// other helpers here.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quendal {
+
+// Characters of an argument, a command or a line shown in a message.
+inline constexpr size_t kExcerptLength = 60;
+// File and folder names are shown nearly whole: the player has to find what was meant.
+inline constexpr size_t kNameExcerptLength = 240;
+
+// At most `limit` characters of `text` (an escaped byte counts as one), then "..." when
+// anything was left out. Valid UTF-8 other than control characters is kept as it is.
+inline std::string Excerpt(std::string_view text, size_t limit = kExcerptLength) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    const auto escape = [&out](uint8_t byte) {
+        out += "\\x";
+        out += kHex[byte >> 4];
+        out += kHex[byte & 0xF];
+    };
+    size_t shown = 0;
+    size_t i = 0;
+    for (; i < text.size() && shown < limit; ++shown) {
+        const uint8_t lead = uint8_t(text[i]);
+        const size_t length = lead < 0x80                   ? 1
+                              : lead >= 0xC2 && lead < 0xE0 ? 2
+                              : lead >= 0xE0 && lead < 0xF0 ? 3
+                              : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                            : 0;
+        uint32_t c = length == 1   ? lead
+                     : length == 2 ? lead & 0x1Fu
+                     : length == 3 ? lead & 0x0Fu
+                                   : lead & 0x07u;
+        bool good = length > 0 && i + length <= text.size();
+        for (size_t k = 1; good && k < length; ++k) {
+            const uint8_t next = uint8_t(text[i + k]);
+            good = (next & 0xC0) == 0x80;
+            c = (c << 6) | (next & 0x3Fu);
+        }
+        static constexpr uint32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
+        good = good && c >= kSmallest[length] && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
+        if (!good) {
+            escape(lead);
+            ++i;
+            continue;
+        }
+        const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
+        for (size_t k = 0; k < length; ++k) {
+            if (control) {
+                escape(uint8_t(text[i + k]));
+            } else {
+                out += text[i + k];
+            }
+        }
+        i += length;
+    }
+    if (i < text.size()) out += "...";
+    return out;
+}
+
+}  // namespace quendal
