@@ -6,8 +6,8 @@
 # Needs build/quendal and build/save-probe (./test.sh or cmake --build build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-game=$PWD/build/quendal
-probe=$PWD/build/save-probe
+game=${QUENDAL_GAME:-$PWD/build/quendal}
+probe=${SAVE_PROBE:-$PWD/build/save-probe}
 [ -x "$game" ] && [ -x "$probe" ] || { echo "kill-campaign.sh: build the game and its tests first" >&2; exit 2; }
 random_kills=${1:-200}
 end_kills=${2:-200}
