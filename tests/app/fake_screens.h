@@ -105,6 +105,7 @@ class FakeTable : public TableScreenApi {
         b.log->Add("table store");
         return store ? store() : SaveReport{};
     }
+    std::string StartNotice() const override { return notice; }
 
     ScreenCode HandleMessage(Window& window, uint32_t message, WParam wParam, LParam lParam,
                              LResult& result) override {
@@ -115,6 +116,7 @@ class FakeTable : public TableScreenApi {
     FakeBehaviour b;
     // What storing the game answers; nullptr: all stored.
     std::function<SaveReport()> store;
+    std::string notice;  // what the files found at the start left to tell
     bool active = false;
     int soundOn = 0;
     int speed = 3;

@@ -386,4 +386,16 @@ TEST(AboutBox, TimersWaitUnderTheBoxAndAreNotKilled) {
 }
 
 }  // namespace
+TEST(ShellStart, WhatTheFilesAtTheStartLeftToTellIsShownOnceTheWindowIsUp) {
+    ShellRun run;
+    run.setUpTable = [](FakeTable& t) { t.notice = "The saved game 'x' could not be loaded."; };
+    EXPECT_EQ(run.Run("close"), 0);
+    ASSERT_EQ(run.backend->MessageBoxLog().size(), 1u);
+    EXPECT_EQ(run.backend->MessageBoxLog()[0], L"Quendal: The saved game 'x' could not be loaded.");
+    // Nothing to tell: no box.
+    ShellRun quiet;
+    EXPECT_EQ(quiet.Run("close"), 0);
+    EXPECT_TRUE(quiet.backend->MessageBoxLog().empty());
+}
+
 }  // namespace quendal::app::test
