@@ -6,6 +6,7 @@
 #include "ai/roster.h"
 #include "progress/game_file.h"
 #include "progress/match.h"
+#include "progress/paths.h"
 
 namespace quendal {
 
@@ -466,7 +467,9 @@ void ReadPanel(Reader& r, SeatPanel& p) {
 bool SaveGame(const Match& match, const std::filesystem::path& path, std::string* problem) {
     GameFile file;
     const auto failed = [&] {
-        if (problem) *problem = file.Problem();
+        // A folder that could not be made says why, not that it does not exist.
+        const std::string folder = FolderProblem(path);
+        if (problem) *problem = folder.empty() ? file.Problem() : folder;
         return false;
     };
     if (!file.OpenWrite(path)) return failed();

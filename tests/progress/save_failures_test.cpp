@@ -319,6 +319,25 @@ TEST(SaveFailures, ASaveWritesThroughALinkToItsTargetAndKeepsItsPermissions) {
     EXPECT_EQ(elsewhere.Entries().size(), 2u) << "no temporary file beside the links";
 }
 
+TEST(SaveFailures, AFolderThatCannotBeMadeIsNamedWithItsCauseInTheGamesSentence) {
+    TempDir dir;
+    WriteAll(dir / "file", "x");
+    SetDataDirOverride(dir / "file" / "data");  // under a file: no folder can be made there
+    {
+        Match m;
+        const SaveReport report = m.SaveAll();
+        EXPECT_FALSE(report.gameSaved);
+        EXPECT_NE(report.problem.find("The game could not be saved in '" +
+                                      (dir / "file" / "data" / "Quendal.sav").string() +
+                                      "': the folder '" + (dir / "file" / "data").string() +
+                                      "' cannot be created: "),
+                  std::string::npos)
+            << report.problem;
+        EXPECT_EQ(report.problem.find("does not exist"), std::string::npos) << report.problem;
+    }
+    SetDataDirOverride({});
+}
+
 TEST(SaveFailures, ALoopOfLinksIsReported) {
     DataDir data;
     fs::create_symlink("Quendal.sav", data.save());
