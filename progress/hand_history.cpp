@@ -288,13 +288,17 @@ void HandHistory::ActionTaken(const Table& table, int32_t seat, int32_t chips) {
         if (in > facing) facing = in;
     }
     const int64_t total = OnStreet(table, seat, note.streetBase);
+    // The seat's own bet before this action counts too: a raise is by how much it tops the
+    // highest bet, and that may be its own (others all in for less, then raised again).
+    const int64_t before = total - chips;
+    const int64_t highest = std::max(facing, before);
     std::string line = note.name + ": ";
     if (total <= facing) {
         line += "calls " + Dollars(chips);
     } else if (facing == 0) {
         line += "bets " + Dollars(chips);
     } else {
-        line += "raises " + Dollars(total - facing) + " to " + Dollars(total);
+        line += "raises " + Dollars(total - highest) + " to " + Dollars(total);
     }
     if (me.chips == 0) line += " and is all-in";
     Line(line);

@@ -577,6 +577,39 @@ TEST_F(HistoryFixture, AWalkReturnsTheUnmatchedPartOfTheBigBlind) {
 
 // Plays whole matches at every venue with the draws from the seeded generator and checks every
 // hand written against the core.
+// Raises whose "raises X to Y" is not Y less the highest bet on the street before it, read from
+// the hand's own lines (posts, calls, bets and raises, street by street).
+int WrongRaiseIncrements(const std::vector<std::string>& lines) {
+    std::map<std::string, int64_t> in;  // each seat's chips in on this street
+    int wrong = 0;
+    const auto amount = [](const std::string& text) {
+        const size_t dollar = text.find('$');
+        return dollar == std::string::npos ? 0 : std::atoll(text.c_str() + dollar + 1);
+    };
+    for (const std::string& line : lines) {
+        if (line.starts_with("*** ")) {
+            if (!line.starts_with("*** HOLE CARDS")) in.clear();
+            continue;
+        }
+        const size_t colon = line.find(": ");
+        if (colon == std::string::npos) continue;
+        const std::string who = line.substr(0, colon), what = line.substr(colon + 2);
+        if (what.starts_with("posts ") || what.starts_with("calls ")) {
+            in[who] += amount(what);
+        } else if (what.starts_with("bets ")) {
+            in[who] = amount(what);
+        } else if (what.starts_with("raises ")) {
+            const int64_t by = amount(what);
+            const int64_t to = amount(what.substr(what.find(" to ") + 4));
+            int64_t highest = 0;
+            for (const auto& [seat, chips] : in) highest = std::max(highest, chips);
+            wrong += by != to - highest;
+            in[who] = to;
+        }
+    }
+    return wrong;
+}
+
 TEST(HandHistoryMatches, EveryHandOfWholeMatchesAgreesWithTheCore) {
     TempDir dir;
     const std::filesystem::path file = dir / "hands.txt";
@@ -624,7 +657,9 @@ TEST(HandHistoryMatches, EveryHandOfWholeMatchesAgreesWithTheCore) {
     for (const CoreHand& hand : recorder.hands) spectated += hand.dealt[0] ? 0 : 1;
     const std::vector<ParsedHand> parsed = ParseHistory(Slurp(file));
     CheckAgainstCore(parsed, recorder.hands);
+    int wrongRaises = 0;
     for (const ParsedHand& h : parsed) {
+        wrongRaises += WrongRaiseIncrements(h.lines);
         handsWithSidePots += h.pots > 1;
         int32_t winners = 0;
         for (const auto& entry : h.collected) winners += entry.second > 0;
@@ -644,6 +679,7 @@ TEST(HandHistoryMatches, EveryHandOfWholeMatchesAgreesWithTheCore) {
         parsed.size(), spectated, handsWithSidePots, splits, allIns, humanFoldsFirst);
     // The run is fixed by its seed; these say it covers what the checks are for.
     EXPECT_GT(parsed.size(), 100u);
+    EXPECT_EQ(wrongRaises, 0) << "raises X to Y with X not Y less the bet raised";
     EXPECT_GT(handsWithSidePots, 0);
     EXPECT_GT(splits, 0);
     EXPECT_GT(allIns, 0);
