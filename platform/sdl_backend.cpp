@@ -28,6 +28,20 @@ namespace {
 constexpr Sint32 kCloseRequest = 1;
 constexpr Sint32 kPostMessage = 2;
 
+// The desktop file's id: the window's class on X11 and its app id on Wayland, so the desktop
+// matches the window to the launcher's icon and name.
+constexpr const char* kAppId = "io.github.quendal.Quendal";
+
+// Game pads: a stick or trigger counts past half its range; an arrow held repeats like a key.
+constexpr int kAxisThreshold = 16384;
+constexpr uint64_t kFirstRepeatMs = 400;
+constexpr uint64_t kRepeatMs = 100;
+// Pad controls other than buttons, as PadControl's control numbers.
+constexpr int kStickX = 100;
+constexpr int kStickY = 101;
+constexpr int kTriggerLeft = 102;
+constexpr int kTriggerRight = 103;
+
 void SetHints() {
     // We handle the close signals ourselves (as WM_CLOSE), and keep the desktop's compositor.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -36,6 +50,68 @@ void SetHints() {
     // The window's pixels go straight to the window system (shared memory on X11): an OpenGL
     // renderer would cost tens of megabytes and start-up time for a 240 x 320 picture.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // A card game is no film: the desktop may blank the screen while it waits for the player.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // SDL 2.26 reads the class and app id from the environment; later ones take the hint. A
+    // value the user set is kept. Set once, before any other thread could read the environment.
+    static const bool classSet = [] {
+        setenv("SDL_VIDEO_X11_WMCLASS", kAppId, 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId, 0);
+        return true;
+    }();
+    (void)classSet;
+    SDL_SetHintWithPriority("SDL_APP_ID", kAppId, SDL_HINT_DEFAULT);
+}
+
+// The key a pad button gives, 0 for none.
+int KeyOfPadButton(int button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return VK_LEFT;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return VK_UP;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return VK_RIGHT;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return VK_DOWN;
+        case SDL_CONTROLLER_BUTTON_A:
+            return VK_RETURN;
+        case SDL_CONTROLLER_BUTTON_B:
+            return VK_ESCAPE;
+        case SDL_CONTROLLER_BUTTON_X:
+            return VK_APP1;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return VK_APP2;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return VK_APP3;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return VK_APP4;
+        case SDL_CONTROLLER_BUTTON_START:
+            return VK_APPS;
+        default:
+            return 0;
+    }
+}
+
+// The control number and the key a pad axis at `value` gives (key 0: none, or no such axis).
+std::pair<int, int> KeyOfPadAxis(int axis, int value) {
+    const bool low = value<-kAxisThreshold, high = value> kAxisThreshold;
+    switch (axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            return {kStickX, low ? VK_LEFT : high ? VK_RIGHT : 0};
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            return {kStickY, low ? VK_UP : high ? VK_DOWN : 0};
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            return {kTriggerLeft, high ? VK_SPACE : 0};
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            return {kTriggerRight, high ? VK_SPACE : 0};
+        default:
+            return {0, 0};
+    }
+}
+
+bool IsArrow(int key) {
+    return key == VK_LEFT || key == VK_UP || key == VK_RIGHT || key == VK_DOWN;
 }
 
 // SDL shows a message box on X11 from a child process of ours: the box goes with us.
@@ -129,6 +205,11 @@ SdlBackend::SdlBackend(const Config& config) : config_(config), audio_([this] { 
         userEvent_ = SDL_RegisterEvents(1);
         if (userEvent_ == uint32_t(-1)) userEvent_ = 0;
     }
+    // Pads already plugged in arrive as SDL_CONTROLLERDEVICEADDED too. Without the subsystem
+    // there are no pads, and nothing else changes.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        std::fprintf(stderr, "quendal: game pads are unavailable: %s\n", SDL_GetError());
+    }
     InstallCloseSignals();
     StartWatcher();
 }
@@ -138,6 +219,7 @@ SdlBackend::~SdlBackend() {
     StopWatcher();
     RemoveCloseSignals();
     CloseWindow();
+    for (const auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
     // The windows and the video subsystem are left for the end of the process to take away.
     // SDL wakes its waiting loop by sending the window a message over a second connection to
     // the X server, and such a message may reach the server only after the window was
@@ -223,6 +305,7 @@ void SdlBackend::StopWatcher() {
 }
 
 uint64_t SdlBackend::Now() {
+    if (config_.clock) return config_.clock();
     using namespace std::chrono;
     static const steady_clock::time_point start = steady_clock::now();
     return uint64_t(duration_cast<milliseconds>(steady_clock::now() - start).count());
@@ -478,6 +561,24 @@ void SdlBackend::Translate(const SDL_Event& e) {
             pending_.push_back(ev);
             return;
         }
+        case SDL_CONTROLLERDEVICEADDED:
+            AddPad(e.cdevice.which);
+            return;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            RemovePad(e.cdevice.which);
+            return;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (pads_.count(e.cbutton.which) == 0) return;
+            PadControl(e.cbutton.which, e.cbutton.button,
+                       e.type == SDL_CONTROLLERBUTTONDOWN ? KeyOfPadButton(e.cbutton.button) : 0);
+            return;
+        case SDL_CONTROLLERAXISMOTION: {
+            if (pads_.count(e.caxis.which) == 0) return;
+            const auto [control, key] = KeyOfPadAxis(e.caxis.axis, e.caxis.value);
+            if (control != 0) PadControl(e.caxis.which, control, key);
+            return;
+        }
         default:
             if (userEvent_ != 0 && e.type == userEvent_) {
                 if (e.user.code == kCloseRequest) {
@@ -494,9 +595,82 @@ void SdlBackend::Translate(const SDL_Event& e) {
     }
 }
 
+void SdlBackend::AddPad(int deviceIndex) {
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    if (id < 0 || pads_.count(id) != 0) return;
+    if (SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex)) pads_[id] = pad;
+}
+
+void SdlBackend::RemovePad(SDL_JoystickID id) {
+    const auto it = pads_.find(id);
+    if (it == pads_.end()) return;
+    // What it held goes up, as if let go (SDL lets go of its controls first; this covers any
+    // release that did not come).
+    std::vector<int> controls;
+    for (const auto& [held, key] : padHeld_) {
+        if (held.first == id) controls.push_back(held.second);
+    }
+    for (int control : controls) PadControl(id, control, 0);
+    SDL_GameControllerClose(it->second);
+    pads_.erase(it);
+}
+
+void SdlBackend::PadControl(SDL_JoystickID pad, int control, int key) {
+    const auto at = std::make_pair(pad, control);
+    const auto it = padHeld_.find(at);
+    const int was = it == padHeld_.end() ? 0 : it->second;
+    if (was == key) return;
+    const auto heldElsewhere = [this](int k) {
+        for (const auto& [held, other] : padHeld_) {
+            if (other == k) return true;
+        }
+        return false;
+    };
+    if (was != 0) {
+        padHeld_.erase(at);
+        if (!heldElsewhere(was)) {
+            PushPadKey(was, false, false);
+            if (was == padRepeatKey_) padRepeatKey_ = 0;
+        }
+    }
+    if (key != 0) {
+        const bool already = heldElsewhere(key);
+        padHeld_[at] = key;
+        if (!already) {
+            PushPadKey(key, true, false);
+            // The arrow pressed last repeats, as on a keyboard.
+            if (IsArrow(key)) {
+                padRepeatKey_ = key;
+                padRepeatDue_ = Now() + kFirstRepeatMs;
+            }
+        }
+    }
+}
+
+void SdlBackend::PushPadKey(int key, bool down, bool repeat) {
+    InputEvent ev;
+    ev.kind = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+    ev.key = key;
+    if (down) {
+        ev.repeat = repeat;
+        ev.character = CharacterOfKey(key);
+    }
+    pending_.push_back(ev);
+}
+
+void SdlBackend::RepeatPadKey() {
+    if (padRepeatKey_ == 0) return;
+    const uint64_t now = Now();
+    if (now < padRepeatDue_) return;
+    PushPadKey(padRepeatKey_, true, true);
+    // A late repeat keeps the pace from now: missed ones are not made up in a burst.
+    padRepeatDue_ = std::max(padRepeatDue_ + kRepeatMs, now + 1);
+}
+
 bool SdlBackend::PollEvent(InputEvent& out) {
     SDL_Event e;
     while (pending_.empty() && SDL_PollEvent(&e)) Translate(e);
+    if (pending_.empty()) RepeatPadKey();
     if (pending_.empty()) return false;
     out = pending_.front();
     pending_.pop_front();
@@ -515,6 +689,7 @@ bool SdlBackend::WaitEvent(bool hasDeadline, uint64_t deadline, InputEvent& out)
         if (hasDeadline && now >= deadline) return false;
         uint64_t wake = hasDeadline ? deadline : UINT64_MAX;
         if (audio_.NextDeadline(audioDue)) wake = std::min(wake, audioDue);
+        if (padRepeatKey_ != 0) wake = std::min(wake, std::max(padRepeatDue_, now));
         SDL_Event e;
         int got = 0;
         if (wake == UINT64_MAX) {

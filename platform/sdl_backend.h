@@ -17,6 +17,16 @@
 //                              accelerator)
 //   Escape, letters, digits    27, 'A' to 'Z', '0' to '9'; "/" as 0xBF typing '/'
 //   F11                        full screen on and off: the window's own business, never passed on
+//
+// Game pads (SDL game controllers, every one plugged in, also while the program runs) give the
+// same key events as the keyboard, so every screen works unchanged:
+//   direction pad, left stick  the arrows, repeating while held (first after 400 ms, then every
+//                              100 ms); the stick counts past half its range
+//   A, B                       Enter, Escape
+//   X, Y, left/right shoulder  the hardware keys 193 to 196 (F1 to F4)
+//   Start                      VK_APPS, the Menu key
+//   either trigger             Space while held past half its range (the fast-forward key)
+// A key held by two controls at once (the pad and the stick) goes up when the last lets go.
 #pragma once
 
 #include <SDL.h>
@@ -25,9 +35,11 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/backend.h"
@@ -45,6 +57,9 @@ class SdlBackend : public Backend {
         Size screen{240, 320};  // the device screen emulated
         int scale = 0;          // 0: the largest that fits the desktop
         int iconResource = 0;   // an icon resource to show as the window's icon, 0 for none
+        // For tests: the clock in milliseconds (the pads' key repeat runs on it); empty for
+        // the steady clock.
+        std::function<uint64_t()> clock;
     };
 
     explicit SdlBackend(const Config& config);
@@ -94,6 +109,12 @@ class SdlBackend : public Backend {
     void StopWatcher();
     void WatchDisplay();
     static void OnDisplayLost(void* self);
+    void AddPad(int deviceIndex);
+    void RemovePad(SDL_JoystickID id);
+    // Control `control` of pad `pad` now holds `key` (0: none).
+    void PadControl(SDL_JoystickID pad, int control, int key);
+    void PushPadKey(int key, bool down, bool repeat);
+    void RepeatPadKey();
 
     Config config_;
     SDL_Window* window_ = nullptr;
@@ -109,6 +130,11 @@ class SdlBackend : public Backend {
     std::unique_ptr<Image> last_;  // the frame last presented, drawn again on exposure
     bool penDown_ = false;
     std::deque<InputEvent> pending_;
+    // The open pads, and the key each pad control holds now: (pad, control) -> key.
+    std::map<SDL_JoystickID, SDL_GameController*> pads_;
+    std::map<std::pair<SDL_JoystickID, int>, int> padHeld_;
+    int padRepeatKey_ = 0;  // the arrow repeating, 0 for none
+    uint64_t padRepeatDue_ = 0;
     SdlAudio audio_;
     uint32_t userEvent_ = 0;
 

@@ -134,6 +134,7 @@ constexpr int VK_LEFT = 37;
 constexpr int VK_UP = 38;
 constexpr int VK_RIGHT = 39;
 constexpr int VK_DOWN = 40;
+constexpr int VK_APPS = 0x5D;  // the Menu key (a game pad's Start)
 constexpr int VK_F4 = 0x73;
 constexpr int VK_OEM_2 = 0xBF;  // the "/" key
 constexpr int VK_APP1 = 193;    // the four hardware application keys

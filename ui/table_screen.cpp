@@ -620,6 +620,10 @@ ScreenCode TableScreen::OnKey(Window& window, int key) {
             if (actionButtons_.IsButtonActive(button)) id = button;
             break;
         }
+        case platform::VK_APPS:
+            // A pad's Start (or a keyboard's Menu key): the Menu button, from either row.
+            if (menuButtons_.IsButtonActive(kMenu)) id = kMenu;
+            break;
         case kQuickFoldKey:
             // The message line says what the key did; the next message replaces it.
             match_->SetQuickFold(match_->quickFold == 0);

@@ -406,6 +406,15 @@ TEST(TableScreen, TheShowdownShowsTheStacksAndPotFromBeforeThePaymentUntilEachRe
     EXPECT_TRUE(checked) << "no showdown with a side pot was played";
 }
 
+TEST(TableScreen, TheMenuKeyIsTheMenuButtonFromEitherRow) {
+    TableDriver d(11);
+    d.NewGame(0);
+    ASSERT_TRUE(ToHumanTurn(d, [](const Table&) { return true; }));
+    ASSERT_EQ(d.screen->KeyGroup(), 1);  // the keys on the action row
+    d.Key(platform::VK_APPS);
+    EXPECT_EQ(d.codes, std::vector<ScreenCode>{TableScreen::kMenuCode});
+}
+
 TEST(TableScreen, PenDownOnOneButtonAndUpOnAnotherActivatesNeither) {
     TableDriver d(11);
     d.NewGame(0);
