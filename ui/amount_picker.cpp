@@ -178,6 +178,10 @@ ScreenCode AmountPicker::OnKey(Window& window, int key) {
             }
             if (const int32_t id = stepButtons_->FocusedId(); id != 0) ApplyStep(window, id);
             return kHandled;
+        case platform::VK_ESCAPE:
+            // Cancel from either row.
+            Restore(window);
+            return kCancel;
         case platform::VK_LEFT:
             (okRow ? *okButtons_ : *stepButtons_).FocusPrevious(&window, panel_.get(), x_, y_);
             return kHandled;

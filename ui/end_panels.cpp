@@ -35,6 +35,17 @@ std::unique_ptr<Bitmap> ComposeOver(const Bitmap& panel,
     return picture;
 }
 
+// Escape on an open panel answers `code` (erasing the panel first); other keys, and every key
+// while it rolls down, are the panel's usual ones.
+ScreenCode AnswerEscape(ButtonPopup& panel, Window& window, int key, platform::LParam flags,
+                        int32_t code) {
+    if (key != platform::VK_ESCAPE || !panel.IsOpened() || !panel.Buttons()) {
+        return panel.ButtonPopup::OnKey(window, key, flags);
+    }
+    panel.Erase(window);
+    return code;
+}
+
 // Draws bitmap `id` at (x, y); a missing one leaves the picture as it was.
 void DrawResource(DrawContext& dc, int32_t id, int x, int y) {
     Bitmap bitmap;
@@ -64,6 +75,10 @@ bool EliminatedPanel::CreateButtons(ButtonGroup& group) {
     return true;
 }
 
+ScreenCode EliminatedPanel::OnKey(Window& window, int key, platform::LParam flags) {
+    return AnswerEscape(*this, window, key, flags, kYes);
+}
+
 // ---------------------------------------------------------------------------------------------
 // GameOverPanel
 
@@ -83,6 +98,10 @@ bool GameOverPanel::CreateButtons(ButtonGroup& group) {
     group.AddButton(id, X() + 0, Y() + 142, id, 0, 0, 0);
     group.FocusButton(id, nullptr, nullptr, 0, 0);
     return true;
+}
+
+ScreenCode GameOverPanel::OnKey(Window& window, int key, platform::LParam flags) {
+    return AnswerEscape(*this, window, key, flags, match_.StageWon() ? kContinue : kClose);
 }
 
 bool GameOverPanel::Create(Window& window) {
@@ -171,6 +190,10 @@ bool StagePanel::CreateButtons(ButtonGroup& group) {
     group.AddButton(kPlay, X() + 0, Y() + 117, kPlay, 0, 0, 0);
     group.FocusButton(kPlay, nullptr, nullptr, 0, 0);
     return true;
+}
+
+ScreenCode StagePanel::OnKey(Window& window, int key, platform::LParam flags) {
+    return AnswerEscape(*this, window, key, flags, kPlay);
 }
 
 bool StagePanel::Create(Window& window) {

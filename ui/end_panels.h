@@ -11,7 +11,8 @@
 
 namespace quendal {
 
-// Answers 226 (Yes: watch the rest of the match) or 225 (No).
+// Answers 226 (Yes: watch the rest of the match) or 225 (No). Escape answers Yes: the match
+// goes on as it was (the table's Menu still leaves it), where No would end it for good.
 class EliminatedPanel : public ButtonPopup {
   public:
     static constexpr int32_t kYes = 226;
@@ -22,10 +23,12 @@ class EliminatedPanel : public ButtonPopup {
     int32_t BitmapId() const override;
     platform::Colour KeyColor() const override;
     bool CreateButtons(ButtonGroup& group) override;
+    ScreenCode OnKey(platform::Window& window, int key, platform::LParam flags) override;
 };
 
 // Names the winner, the venue or stage and the winnings; answers 238 (Close) or 239 (Continue,
 // when the tournament goes on). When the human won, the victory sounds play as it is created.
+// Its one button is the only way on, so Escape answers it too once the panel is open.
 class GameOverPanel : public ButtonPopup {
   public:
     static constexpr int32_t kClose = 238;
@@ -40,6 +43,7 @@ class GameOverPanel : public ButtonPopup {
     // into its picture, so they roll down with it.
     bool Create(platform::Window& window) override;
     bool CreateButtons(ButtonGroup& group) override;
+    ScreenCode OnKey(platform::Window& window, int key, platform::LParam flags) override;
 
     // The three lines as written; empty before Create.
     const std::array<std::wstring, 3>& Lines() const { return lines_; }
@@ -52,7 +56,8 @@ class GameOverPanel : public ButtonPopup {
     std::array<std::wstring, 3> lines_;
 };
 
-// The start of tournament stage gameLevel + 1; answers 243 (Play).
+// The start of tournament stage gameLevel + 1; answers 243 (Play), also on Escape once open: Play
+// is the only way on.
 class StagePanel : public ButtonPopup {
   public:
     static constexpr int32_t kPlay = 243;
@@ -65,6 +70,7 @@ class StagePanel : public ButtonPopup {
     // written over it.
     bool Create(platform::Window& window) override;
     bool CreateButtons(ButtonGroup& group) override;
+    ScreenCode OnKey(platform::Window& window, int key, platform::LParam flags) override;
 
   private:
     int32_t gameLevel_;

@@ -11,4 +11,12 @@ bool NewGameConfirmation::CreateButtons(ButtonGroup& group) {
     return true;
 }
 
+ScreenCode NewGameConfirmation::OnKey(platform::Window& window, int key, platform::LParam flags) {
+    if (key != platform::VK_ESCAPE || !IsOpened() || !Buttons()) {
+        return ButtonPopup::OnKey(window, key, flags);
+    }
+    Erase(window);
+    return kNo;
+}
+
 }  // namespace quendal

@@ -20,6 +20,8 @@ class NewGameConfirmation : public ButtonPopup {
     int32_t BitmapId() const override { return kPanel; }
     platform::Colour KeyColor() const override { return kPanelKey; }
     bool CreateButtons(ButtonGroup& group) override;
+    // Escape answers No: the game in progress stays.
+    ScreenCode OnKey(platform::Window& window, int key, platform::LParam flags) override;
 };
 
 }  // namespace quendal

@@ -215,6 +215,9 @@ ScreenCode OptionsPanel::OnKey(Window& window, int key) {
             if (id == kOk) Commit();
             return id;
         }
+        case platform::VK_ESCAPE:
+            // Cancel from any row: the options in force stay.
+            return kCancel;
         default:
             return kNotHandled;
     }

@@ -103,6 +103,14 @@ bool GameStatsPanel::CreateButtons(ButtonGroup& group) {
     return true;
 }
 
+ScreenCode GameStatsPanel::OnKey(Window& window, int key, platform::LParam flags) {
+    if (key != platform::VK_ESCAPE || !IsOpened() || !Buttons()) {
+        return ButtonPopup::OnKey(window, key, flags);
+    }
+    Erase(window);
+    return kClose;
+}
+
 void GameStatsPanel::Paint(DrawContext& dc) {
     ButtonPopup::Paint(dc);
     if (!IsOpened() || !font_ || !Panel()) return;
@@ -253,6 +261,10 @@ ScreenCode VenueStatsPanel::OnKey(Window& window, int key, platform::LParam) {
                 Reset(window);
                 return kHandled;
             }
+            Erase(window);
+            return kClose;
+        case platform::VK_ESCAPE:
+            // Close wherever the keys are, Reset never.
             Erase(window);
             return kClose;
         case platform::VK_LEFT:

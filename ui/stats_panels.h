@@ -42,6 +42,8 @@ class GameStatsPanel : public ButtonPopup {
     platform::Colour KeyColor() const override;
     bool Create(platform::Window& window) override;
     bool CreateButtons(ButtonGroup& group) override;
+    // Escape closes, as Close does.
+    ScreenCode OnKey(platform::Window& window, int key, platform::LParam flags) override;
     // The panel and Close; once opened also the rows, whose texts are taken from the match on
     // the first paint and kept while the panel stays open.
     void Paint(platform::DrawContext& dc) override;

@@ -111,6 +111,8 @@ ScreenCode VenueSelectPanel::HandleMessage(Window& window, uint32_t message,
                     return kHandled;
                 case platform::VK_RETURN:
                     return buttons_->FocusedId();
+                case platform::VK_ESCAPE:
+                    return kBack;
                 default:
                     return kNotHandled;
             }
