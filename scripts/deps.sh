@@ -16,12 +16,13 @@ packages=(
   clang libclang-rt-dev
   # the format check
   clang-format
-  # the desktop program under Xvfb: xwd and xlogo are in x11-apps; SDL's message box draws
-  # with the X server's core fonts
-  xvfb xdotool x11-apps xfonts-base
+  # the desktop program under Xvfb: xwd and xlogo are in x11-apps, xprop in x11-utils; SDL's
+  # message box draws with the X server's core fonts
+  xvfb xdotool x11-apps x11-utils xfonts-base
   # the install and the Debian package: cpack's dependency lookup (dpkg-shlibdeps), the checkers
-  # of the package, the launcher and the metainfo
-  dpkg-dev lintian desktop-file-utils appstream
+  # of the package, the launcher and the metainfo; hardening-check (devscripts) for the
+  # program's hardening flags
+  dpkg-dev lintian desktop-file-utils appstream devscripts
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -5,8 +5,9 @@
 #   - resident memory and idle processor use at the table, waiting for the player (Xvfb, xdotool);
 #   - simulated hands per second for each venue (quendal-sim).
 # With --compare, the same desktop figures of PokerTH, a popular open-source hold'em game, are
-# taken in the same run: its Debian package is installed for the measurement and purged after,
-# so the machine is left as it was.
+# taken in the same run: its Debian package is installed for the measurement and purged after
+# (exactly the packages that install brought in), so the machine is left as it was. The script
+# ends only the processes it started, by their ids.
 # Usage: scripts/figures.sh [--compare]   (after a build into build/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,13 +22,24 @@ compare=false
 
 work=$(mktemp -d)
 xvfb_pid=
-installed_here=false
+# The programs this script started (itself, or through the first-frame probe) and has not
+# ended yet, by id.
+started=()
+# The packages an install for --compare would bring in, and those already on the machine then.
+to_install=()
+installed_before=
+installed() {
+  dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' 2>/dev/null | awk '$1 == "ii" {print $2}'
+}
 cleanup() {
-  pkill -P $$ >/dev/null 2>&1 || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  if $installed_here; then
-    apt-get remove -y --purge pokerth pokerth-data >/dev/null 2>&1 || true
-    apt-get autoremove -y --purge >/dev/null 2>&1 || true
+  [ ${#started[@]} -gt 0 ] && stop_processes "${started[@]}"
+  [ -n "$xvfb_pid" ] && stop_processes "$xvfb_pid"
+  if [ ${#to_install[@]} -gt 0 ]; then
+    # Of those, the ones that were not there before and are now: ours to take away again.
+    local LC_ALL=C ours
+    mapfile -t ours < <(comm -13 <(sort <<<"$installed_before") \
+      <(printf '%s\n' "${to_install[@]}" | sort) | comm -12 - <(installed | sort))
+    [ ${#ours[@]} = 0 ] || apt-get remove -y --purge "${ours[@]}" >/dev/null 2>&1 || true
   fi
   rm -rf "$work"
 }
@@ -45,15 +57,21 @@ settle() {
   echo "rss_kb=$(awk '/VmRSS/{print $2}' "/proc/$pid/status") idle_ticks_10s=$((b - a)) (ticks of 1/$(getconf CLK_TCK) s)"
 }
 
-stopped() { ! pgrep -f "$1" >/dev/null; }
+# The probe leaves the program it timed running and names it ("pid=N map_ms=... frame_ms=...").
 first_frames() {
   [ -n "${FIRSTFRAME:-}" ] || { echo "  first frame: FIRSTFRAME not given"; return 0; }
+  local line timed
   for _ in 1 2 3; do
-    HOME=$work XDG_DATA_HOME=$work XDG_CONFIG_HOME=$work "$FIRSTFRAME" 20 "$@" 2>/dev/null |
-      sed -n "s/^pid=[0-9]* /  /p"
+    line=$(HOME=$work XDG_DATA_HOME=$work XDG_CONFIG_HOME=$work "$FIRSTFRAME" 20 "$@" 2>/dev/null |
+      grep -m 1 '^pid=[0-9]* ' || true)
+    timed=$(sed -n 's/^pid=\([0-9]*\) .*/\1/p' <<<"$line")
+    [ -n "$timed" ] || { echo "  first frame: the probe named no program"; continue; }
+    echo "  ${line#pid=* }"
+    started=("$timed")
     sleep 1
-    pkill -f "$1" || true
-    wait_for 20 "$1 to end" stopped "$1" >&2 || true
+    stop_processes "$timed"
+    wait_for 20 "$1 to end" wait_gone "$timed" >&2 || true
+    started=()
   done
 }
 
@@ -61,6 +79,7 @@ echo "== Quendal"
 first_frames "$game" --data-dir "$work/q"
 "$game" --data-dir "$work/q" >/dev/null 2>&1 &
 pid=$!
+started=("$pid")
 wait_window 30 Quendal >&2 || { echo "figures.sh: the game's window did not appear" >&2; exit 1; }
 geometry=$(xdotool getwindowgeometry "$WINDOW_ID" | tr -d ' ')
 position=$(sed -n 's/^Position:\([0-9]*,[0-9]*\).*/\1/p' <<<"$geometry")
@@ -86,6 +105,7 @@ wait_for 120 "the player's turn" not_focused_at 20 290 >&2 || exit 1
 echo "  at the table, scale $scale, waiting for the player: $(settle "$pid")"
 kill "$pid"
 wait "$pid" 2>/dev/null || true
+started=()
 
 echo "== quendal-sim (200 matches, seed 1)"
 for venue in 0 1 2 3; do
@@ -95,15 +115,19 @@ done
 if $compare; then
   echo "== PokerTH"
   if ! command -v /usr/games/pokerth >/dev/null; then
+    installed_before=$(installed)
+    mapfile -t to_install < <(apt-get install -s --no-install-recommends pokerth 2>/dev/null |
+      awk '$1 == "Inst" {print $2}')
     apt-get install -y --no-install-recommends pokerth >/dev/null 2>&1
-    installed_here=true
   fi
   # Its main window follows a smaller first one.
   FF_NAME=PokerTH first_frames /usr/games/pokerth
   HOME=$work /usr/games/pokerth >/dev/null 2>&1 &
   pid=$!
+  started=("$pid")
   sleep 8
   echo "  at its start window: $(settle "$pid")"
   kill "$pid"
   wait "$pid" 2>/dev/null || true
+  started=()
 fi

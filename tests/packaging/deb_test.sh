@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
-# The Debian package from start to end: cpack builds it, its dependencies are the ones
-# dpkg-shlibdeps found (SDL2 and the rest) plus the fonts, lintian finds no error in it, apt-get
-# installs it, the installed `quendal --version` answers, and apt-get removes it leaving none of
-# its files behind. The machine is left as it was: the package is removed on every way out, and
-# the test refuses to run where installing it would bring in other packages or replace a
-# quendal already installed.
+# The Debian package from start to end: cpack builds it, xz-compressed, its dependencies are the
+# ones dpkg-shlibdeps found (SDL2 and the rest) plus the fonts, lintian finds no error in it,
+# apt-get installs it, the installed program passes hardening-check and its `--version` answers,
+# and apt-get removes it leaving none of its files behind. The machine is left as it was: the
+# package is removed on every way out, and the test refuses to run where installing it would
+# bring in other packages or replace a quendal already installed.
 # Usage: deb_test.sh BUILD-DIR CPACK      (exit 77: no root rights, or a tool is not installed)
 set -u
 build=$1
 cpack=$2
 skip() { echo "SKIP: $*"; exit 77; }
-for tool in dpkg-shlibdeps lintian apt-get dpkg-deb; do
+for tool in dpkg-shlibdeps lintian apt-get dpkg-deb ar hardening-check; do
   command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed (./scripts/deps.sh)"
 done
 as_root=()
@@ -41,6 +41,8 @@ debs=("$work"/out/quendal_*.deb)
 [ ${#debs[@]} = 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single package: $(ls "$work/out")"
 deb=${debs[0]}
 echo "package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
+members=$(ar t "$deb")
+grep -qx data.tar.xz <<<"$members" || fail "the files are not xz-compressed: $(echo $members)"
 
 # Dependencies found in the program's libraries, not written by hand.
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -68,6 +70,12 @@ echo "installed $(echo "$files" | wc -l) files"
 # Debian keeps games in /usr/games.
 out=$(/usr/games/quendal --version) || fail "the installed quendal --version failed"
 [ "$out" = "Quendal 1.0" ] || fail "--version says '$out'"
+# The flags a Debian package is built with. Control flow protection is left out: it needs every
+# object linked, the C library's start files too, built for it, and Debian 12's are not.
+hardening-check --nocfprotection /usr/games/quendal >"$work/hardening.log" 2>&1
+hardening_status=$?
+sed 's/^/  /' "$work/hardening.log"
+[ "$hardening_status" = 0 ] || fail "hardening-check finds the program unhardened"
 for f in /usr/games/quendal /usr/share/doc/quendal/copyright /usr/share/doc/quendal/changelog.Debian.gz \
   /usr/share/man/man6/quendal.6.gz /usr/share/quendal/qndl_hlp_home.html \
   /usr/share/applications/io.github.quendal.Quendal.desktop; do

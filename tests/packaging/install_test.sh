@@ -60,6 +60,10 @@ grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" \
   "$prefix/share/metainfo/$id.metainfo.xml" || fail "the metainfo launches another desktop file"
 gzip -t "$prefix/share/man/man6/quendal.6.gz" || fail "the manual page is not a gzip file"
 zcat "$prefix/share/man/man6/quendal.6.gz" | grep -q '^\.TH QUENDAL 6' || fail "not the manual page"
+# `apropos poker` searches the line under NAME.
+name_line=$(zcat "$prefix/share/man/man6/quendal.6.gz" | sed -n '/^\.SH NAME/{n;p;q}')
+grep -q '^quendal \\- .*\bpoker\b' <<<"$name_line" ||
+  fail "apropos poker would not find '$name_line'"
 
 # Each PNG: its header's width and height, and colour type 6 (RGB with alpha: round icons).
 for s in $sizes; do
