@@ -32,6 +32,10 @@ fail() { echo "FAIL: $*"; exit 1; }
 xvfb_start "$work" -screen 0 1280x1024x24 -nolisten tcp -noreset ||
   fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export XDG_RUNTIME_DIR=$work/run
+# Quick fold: the hands the human folds out of end in a moment, so the waits for Deal do not
+# hang on the opponents' pace (the options panel sets the speed below).
+mkdir -p "$work/data"
+printf '[HKEY_LOCAL_MACHINE\\Software\\Vantrel\\Quendal]\n"quickFold"=dword:00000001\n' >"$work/data/settings.reg"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset SDL_AUDIODRIVER SDL_VIDEODRIVER
 

@@ -34,6 +34,10 @@ start_xvfb() {
     fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 }
 export XDG_RUNTIME_DIR=$work/run
+# The fastest speed, and quick fold: the hands the human folds out of end in a moment, so the
+# waits for the human's turn do not hang on the opponents' pace.
+mkdir -p "$work/data"
+printf '[HKEY_LOCAL_MACHINE\\Software\\Vantrel\\Quendal]\n"gameSpeed"=dword:00000003\n"quickFold"=dword:00000001\n' >"$work/data/settings.reg"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset SDL_AUDIODRIVER SDL_VIDEODRIVER
 
