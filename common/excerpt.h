@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/utf8.h"
+
 namespace quendal {
 
 // Characters of an argument, a command or a line shown in a message.
@@ -32,24 +34,9 @@ inline std::string Excerpt(std::string_view text, size_t limit = kExcerptLength)
     size_t i = 0;
     for (; i < text.size() && shown < limit; ++shown) {
         const uint8_t lead = uint8_t(text[i]);
-        const size_t length = lead < 0x80                   ? 1
-                              : lead >= 0xC2 && lead < 0xE0 ? 2
-                              : lead >= 0xE0 && lead < 0xF0 ? 3
-                              : lead >= 0xF0 && lead < 0xF5 ? 4
-                                                            : 0;
-        uint32_t c = length == 1   ? lead
-                     : length == 2 ? lead & 0x1Fu
-                     : length == 3 ? lead & 0x0Fu
-                                   : lead & 0x07u;
-        bool good = length > 0 && i + length <= text.size();
-        for (size_t k = 1; good && k < length; ++k) {
-            const uint8_t next = uint8_t(text[i + k]);
-            good = (next & 0xC0) == 0x80;
-            c = (c << 6) | (next & 0x3Fu);
-        }
-        static constexpr uint32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
-        good = good && c >= kSmallest[length] && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
-        if (!good) {
+        uint32_t c = 0;
+        const size_t length = DecodeUtf8(text, i, c);
+        if (length == 0) {
             escape(lead);
             ++i;
             continue;

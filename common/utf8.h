@@ -3,6 +3,7 @@
 // layer and the game's core can both use it without either depending on the other.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -48,6 +49,28 @@ inline std::string ToUtf8(std::wstring_view text) {
     return out;
 }
 
+// The well-formed UTF-8 sequence that starts at text[at]: its length in bytes, with its code
+// point in `c`; 0 when the byte there starts none (an overlong form, a surrogate, a value above
+// U+10FFFF, a sequence cut short).
+inline size_t DecodeUtf8(std::string_view text, size_t at, uint32_t& c) {
+    const uint32_t lead = uint8_t(text[at]);
+    const size_t length = lead < 0x80                   ? 1
+                          : lead >= 0xC2 && lead < 0xE0 ? 2
+                          : lead >= 0xE0 && lead < 0xF0 ? 3
+                          : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                        : 0;
+    c = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+    bool good = length > 0 && at + length <= text.size();
+    for (size_t k = 1; good && k < length; ++k) {
+        const uint32_t next = uint8_t(text[at + k]);
+        good = (next & 0xC0) == 0x80;
+        c = (c << 6) | (next & 0x3F);
+    }
+    static constexpr uint32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
+    good = good && c >= kSmallest[length] && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
+    return good ? length : 0;
+}
+
 // UTF-8 to wide text, for messages that carry file names: a byte that does not start or continue
 // a well-formed sequence (an overlong form, a surrogate, a value above U+10FFFF) becomes U+FFFD.
 inline std::wstring FromUtf8(std::string_view text) {
@@ -55,26 +78,10 @@ inline std::wstring FromUtf8(std::string_view text) {
     std::wstring out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
-        const uint32_t lead = uint8_t(text[i]);
-        const size_t length = lead < 0x80                   ? 1
-                              : lead >= 0xC2 && lead < 0xE0 ? 2
-                              : lead >= 0xE0 && lead < 0xF0 ? 3
-                              : lead >= 0xF0 && lead < 0xF5 ? 4
-                                                            : 0;
-        uint32_t c = length == 1   ? lead
-                     : length == 2 ? lead & 0x1F
-                     : length == 3 ? lead & 0x0F
-                                   : lead & 0x07;
-        bool good = length > 0 && i + length <= text.size();
-        for (size_t k = 1; good && k < length; ++k) {
-            const uint32_t next = uint8_t(text[i + k]);
-            good = (next & 0xC0) == 0x80;
-            c = (c << 6) | (next & 0x3F);
-        }
-        static constexpr uint32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
-        good = good && c >= kSmallest[length] && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
-        out += good ? wchar_t(c) : kReplacement;
-        i += good ? length : 1;
+        uint32_t c = 0;
+        const size_t length = DecodeUtf8(text, i, c);
+        out += length > 0 ? wchar_t(c) : kReplacement;
+        i += length > 0 ? length : 1;
     }
     return out;
 }
