@@ -119,4 +119,23 @@ inline bool PlayUntil(TableDriver& d, const std::function<bool()>& done, int lim
     return false;
 }
 
+// Plays on going all in at every turn (Deal between hands, Fold when all in is not offered,
+// Enter on panels) until `done` holds; false when it never did within `limit` moves.
+inline bool AllInUntil(TableDriver& d, const std::function<bool()>& done, int limit) {
+    for (int i = 0; i < limit; ++i) {
+        if (done()) return true;
+        if (d.screen->Child()) {
+            d.Run("wait 100\nkey 13");
+        } else if (d.Offered()) {
+            const bool allIn = d.screen->ActionButtons().IsButtonActive(TableScreen::kAllIn);
+            d.Key(allIn ? 196 : 193);
+        } else if (d.screen->StepPeriod() > 0) {
+            d.Wait(d.screen->StepPeriod());
+        } else {
+            return done();
+        }
+    }
+    return false;
+}
+
 }  // namespace quendal::testsupport

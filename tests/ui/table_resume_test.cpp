@@ -81,22 +81,8 @@ TEST(TableResume, APlayerOutOfTheMatchAndWatchingStaysOffTheTableAfterContinue) 
     d.Game().gameSpeed = 3;
     d.NewGame(0);
     // All in at every turn until the elimination question; Yes (focused): watch the rest.
-    bool asked = false;
-    for (int i = 0; i < 20000 && !asked; ++i) {
-        if (dynamic_cast<EliminatedPanel*>(d.screen->Child())) {
-            asked = true;
-        } else if (d.screen->Child()) {
-            d.Run("wait 100\nkey 13");
-        } else if (d.Offered()) {
-            const bool allIn = d.screen->ActionButtons().IsButtonActive(TableScreen::kAllIn);
-            d.Key(allIn ? 196 : 193);
-        } else if (d.screen->StepPeriod() > 0) {
-            d.Wait(d.screen->StepPeriod());
-        } else {
-            break;
-        }
-    }
-    ASSERT_TRUE(asked);
+    ASSERT_TRUE(testsupport::AllInUntil(
+        d, [&] { return dynamic_cast<EliminatedPanel*>(d.screen->Child()) != nullptr; }, 20000));
     d.Run("wait 200\nkey 13");
     ASSERT_EQ(d.screen->Child(), nullptr);
     ASSERT_EQ(d.Game().spectating, 1);

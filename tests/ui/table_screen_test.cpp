@@ -389,18 +389,8 @@ TEST(TableScreen, TheShowdownShowsTheStacksAndPotFromBeforeThePaymentUntilEachRe
         }
     };
     // The human goes all in at every turn: side pots come soon enough.
-    for (int i = 0; i < 4000 && !checked; ++i) {
-        if (d.screen->Child()) {
-            d.Run("wait 100\nkey 13");
-        } else if (d.Offered()) {
-            const bool allIn = d.screen->ActionButtons().IsButtonActive(TableScreen::kAllIn);
-            d.Key(allIn ? 196 : 193);
-        } else if (d.screen->StepPeriod() > 0) {
-            d.Wait(d.screen->StepPeriod());
-        } else {
-            break;
-        }
-    }
+    testsupport::AllInUntil(
+        d, [&] { return checked; }, 4000);
     d.after = nullptr;
     d.Game().flow.SetObserver(nullptr);
     EXPECT_TRUE(checked) << "no showdown with a side pot was played";
