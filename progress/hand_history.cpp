@@ -25,11 +25,6 @@ namespace {
 // unique from run to run (the tools take a number seen twice for the same hand).
 constexpr int64_t kHandsPerStamp = 1000000;
 
-std::filesystem::path& OverridePath() {
-    static std::filesystem::path path;
-    return path;
-}
-
 int64_t SystemClock() {
     return static_cast<int64_t>(std::time(nullptr));
 }
@@ -139,15 +134,15 @@ bool IsTempOf(const std::filesystem::path& real, const struct stat* mine,
 // Why `file` may not take a hand history: it is the saved game, the settings file or a
 // temporary file of theirs, by its device and inode or, for a file not there yet, by its real
 // name. Appending there would make the player's game unreadable. Empty when it may.
-std::string PlayerFileProblem(const std::filesystem::path& file) {
+std::string PlayerFileProblem(const std::filesystem::path& file, const DataFolder& folder) {
     struct stat mine {};
     const bool exists = ::stat(file.c_str(), &mine) == 0;
     const std::filesystem::path real = RealPath(file);
     const struct {
         std::filesystem::path path;
         const char* what;
-    } ownFiles[] = {{Match::SaveFilePath(), "the saved game"},
-                    {SettingsFilePath(), "the settings file"}};
+    } ownFiles[] = {{Match::SaveFilePath(folder), "the saved game"},
+                    {SettingsFilePath(folder), "the settings file"}};
     const std::string quoted = "'" + file.string() + "'";
     for (const auto& own : ownFiles) {
         if (own.path.empty()) continue;
@@ -176,21 +171,14 @@ std::string CardText(const Card& card) {
     return text;
 }
 
-void SetHandHistoryOverride(const std::filesystem::path& file) {
-    OverridePath() = file;
-}
-
-const std::filesystem::path& HandHistoryOverride() {
-    return OverridePath();
-}
-
-HandHistory::HandHistory(Clock clock) : clock_(clock ? clock : &SystemClock) {}
+HandHistory::HandHistory(Clock clock, DataFolder folder)
+    : clock_(clock ? clock : &SystemClock), folder_(std::move(folder)) {}
 
 bool HandHistory::Open(const std::filesystem::path& file, std::string& error) {
     inHand_ = false;
     path_ = file;
     file_.Close();
-    error = PlayerFileProblem(file);
+    error = PlayerFileProblem(file, folder_);
     if (!error.empty()) return false;
     if (!file_.Open(file, error)) return false;
     wroteAny_ = file_.SizeAtOpen() > 0;

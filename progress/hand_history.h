@@ -30,24 +30,21 @@
 #include "engine/hand_observer.h"
 #include "engine/table.h"
 #include "progress/append_file.h"
+#include "progress/paths.h"
 
 namespace quendal {
 
 // "Ah", "Td", "2c": the rank, then the suit's letter.
 std::string CardText(const Card& card);
 
-// The file named on the command line, taken by every match that reads the player's files (it
-// wins over the settings store's "handHistory"); an empty path withdraws it.
-void SetHandHistoryOverride(const std::filesystem::path& file);
-const std::filesystem::path& HandHistoryOverride();
-
 class HandHistory : public HandObserver {
   public:
     // Seconds since 1970-01-01 00:00 UTC; the hands' dates and numbers come from it.
     using Clock = int64_t (*)();
 
-    // nullptr: the system's clock.
-    explicit HandHistory(Clock clock = nullptr);
+    // nullptr: the system's clock. The player's own files, never written into, are those in
+    // `folder`.
+    explicit HandHistory(Clock clock = nullptr, DataFolder folder = {});
 
     // Starts appending to the file (created when missing). False with a short reason when it
     // cannot be opened, or when it is one of the player's own files: the saved game, the
@@ -85,6 +82,7 @@ class HandHistory : public HandObserver {
     void SwitchOff(const std::string& reason);
 
     Clock clock_;
+    DataFolder folder_;
     AppendFile file_;
     std::filesystem::path path_;
     std::string tableName_ = "Quendal";

@@ -56,8 +56,9 @@ TablePanelMakers TablePanelMakers::Real() {
     return m;
 }
 
-std::unique_ptr<TableScreenApi> MakeTableScreen(SoundPlayer* player, Match::Storage storage) {
-    return std::make_unique<TableScreen>(player, storage);
+std::unique_ptr<TableScreenApi> MakeTableScreen(SoundPlayer* player, Match::Storage storage,
+                                                const Session& session) {
+    return std::make_unique<TableScreen>(player, storage, session);
 }
 
 void HeldSounds::Play(int32_t resource, bool wait) {
@@ -80,8 +81,9 @@ void HeldSounds::Release() {
     for (size_t i = 0; i < count; ++i) Play(held_[i].first, held_[i].second);
 }
 
-TableScreen::TableScreen(SoundPlayer* player, Match::Storage storage)
-    : sounds_(player), match_(std::make_unique<Match>(player ? &sounds_ : nullptr, storage)) {}
+TableScreen::TableScreen(SoundPlayer* player, Match::Storage storage, const Session& session)
+    : sounds_(player),
+      match_(std::make_unique<Match>(player ? &sounds_ : nullptr, storage, session)) {}
 
 TableScreen::~TableScreen() {
     if (fontsMade_) DeleteLabelFonts();

@@ -39,7 +39,8 @@ inline constexpr Rect kStatsPanel{45, 110, 195, 210};
 inline constexpr Colour kStatsPanelColour = Rgb(0x14, 0x39, 0x10);
 inline constexpr int kTapSound = 151;
 
-std::unique_ptr<TableScreenApi> CreateDemoTable();
+// Its match keeps its files where the session says.
+std::unique_ptr<TableScreenApi> CreateDemoTable(const Session& session = Session());
 std::unique_ptr<MenuScreenApi> CreateDemoMenu();
 
 // Registers the demo's own sound (151) and icon (101).

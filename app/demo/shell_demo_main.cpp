@@ -5,9 +5,18 @@
 
 int main(int argc, char** argv) {
     using namespace quendal::app;
+    DesktopOptions options;
+    quendal::CommandLine line;
+    line.program = "quendal-shell-demo";
+    line.options = DesktopOptionTable(options);
+    if (const int code = ParseDesktopCommandLine(line, options, argc, argv); code >= 0) {
+        return code;
+    }
     demo::RegisterDemoResources();
     ScreenFactory screens;
-    screens.table = [](quendal::platform::Platform&) { return demo::CreateDemoTable(); };
+    screens.table = [&options](quendal::platform::Platform&) {
+        return demo::CreateDemoTable(options.session);
+    };
     screens.menu = demo::CreateDemoMenu;
-    return RunDesktopProgram(argc, argv, screens);
+    return RunDesktopProgram(options, screens);
 }

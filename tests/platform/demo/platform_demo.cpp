@@ -148,30 +148,18 @@ struct Demo {
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(
-                "Usage: platform-demo --headless --script FILE [--screen WxH]\n"
-                "Three buttons, a tap counter and a growing bar on the platform layer alone,\n"
-                "driven by the script (tap X Y, down/up X Y, key CODE, wait MS, shot FILE.png,\n"
-                "close).\n",
-                stdout);
-            return 0;
-        }
-        if (arg == "--script" || arg == "--screen" || arg == "--scale") ++i;
-    }
     PlatformOptions options;
-    std::vector<std::string> rest;
+    quendal::CommandLine line;
+    line.program = "platform-demo";
+    line.synopsis = "--headless --script FILE [OPTION]...";
+    line.about =
+        "Three buttons, a tap counter and a growing bar on the platform layer alone, driven by\n"
+        "the script.\n";
+    AddPlatformOptions(line.options, options);
+    quendal::CommandLineResult parsed = quendal::ParseCommandLine(line, argc, argv);
     std::string error;
-    if (!ParsePlatformOptions(argc, argv, options, rest, error)) {
-        std::fprintf(stderr, "platform-demo: %s\n", error.c_str());
-        return 2;
-    }
-    if (!rest.empty()) {
-        std::fprintf(stderr, "platform-demo: unknown argument '%s'\n", rest.front().c_str());
-        return 2;
-    }
+    if (parsed.error.empty() && !CheckPlatformOptions(options, error)) parsed.error = error;
+    if (const int code = quendal::FinishCommandLine(line, parsed); code >= 0) return code;
     if (!options.headless) {
         std::fprintf(stderr, "platform-demo: only --headless is built into this program\n");
         return 2;
