@@ -74,8 +74,8 @@ void AddPlatformOptions(std::vector<CommandOption>& table, PlatformOptions& opti
                          return true;
                      }});
     table.push_back({"script", 0, "FILE",
-                     "with --headless: play the script FILE (tap X Y, key CODE, keydown\n"
-                     "CODE, keyup CODE, wait MS, shot FILE.png, close)",
+                     "with --headless: play the script FILE (tap, down or up X Y; key,\n"
+                     "keydown or keyup CODE; wait MS; shot FILE.png; close)",
                      [&options](const std::string& value, std::string& problem) {
                          if (value.empty()) {
                              problem = "the file name is empty";
