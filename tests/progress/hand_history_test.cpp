@@ -119,7 +119,7 @@ struct ParsedHand {
 
 std::vector<ParsedHand> ParseHistory(const std::string& text) {
     static const std::regex header(
-        R"(^(?:Quendal|PokerStars) Hand #(\d+):  Hold'em No Limit \((\d+)/(\d+)\) - )"
+        R"(^[A-Za-z]+ Hand #(\d+):  Hold'em No Limit \((\d+)/(\d+)\) - )"
         R"(\d{4}/\d\d/\d\d \d?\d:\d\d:\d\d UTC \[\d{4}/\d\d/\d\d \d?\d:\d\d:\d\d ET\]$)");
     static const std::regex table(
         R"(^Table '(.+)' 6-max \(Play Money\) Seat #(\d) is the button$)");
@@ -723,8 +723,15 @@ TEST(HandHistoryFile, AppendsAfterWhatIsThereAndMarksOnlyANewFileAsUtf8) {
         << text.substr(0, 300);
     EXPECT_EQ(text.find("\xEF\xBB\xBF", 3), std::string::npos);
     // 12345 more than the first run's number, plus one.
-    const size_t second = text.find("\n\n\nPokerStars Hand #100000000000024691:  Hold'em");
-    EXPECT_NE(second, std::string::npos) << "two blank lines between the runs' hands";
+    // The known site's word in place of the game's.
+    const size_t second = text.find(" Hand #100000000000024691:  Hold'em");
+    ASSERT_NE(second, std::string::npos);
+    const size_t lineStart = text.rfind('\n', second) + 1;
+    EXPECT_EQ(text.substr(lineStart - 3, 3), "\n\n\n") << "two blank lines between the runs' hands";
+    const std::string word = text.substr(lineStart, second - lineStart);
+    EXPECT_TRUE(!word.empty() && word != "Quendal" &&
+                std::all_of(word.begin(), word.end(), [](char c) { return std::isalpha(c); }))
+        << word;
     EXPECT_EQ(ParseHistory(text).size(), 2u);
 }
 
@@ -745,7 +752,7 @@ TEST(HandHistoryFile, NumbersStartAtRandomOrPastTheFile) {
         {7, "Quendal Hand #500000000000000000:  x\nQuendal Hand #500000000000000002:  y\n",
          500000000000000010},
         // The gap after the file is below 2^32.
-        {(uint64_t{1} << 32) + 3, "PokerStars Hand #200000000000000000:  x\n", 200000000000000004},
+        {(uint64_t{1} << 32) + 3, "Other Hand #200000000000000000:  x\n", 200000000000000004},
         // Another program's small numbers, a number too large to go on from, no number at all.
         {5, "Quendal Hand #17:  x\n", 100000000000000005},
         {5, "Quendal Hand #9223372036854775807:  x\n", 100000000000000005},
