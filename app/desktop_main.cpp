@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/shell_texts.h"
+#include "common/excerpt.h"
 #include "platform/close_signals.h"
 #include "platform/headless.h"
 #include "platform/options.h"
@@ -56,6 +57,20 @@ std::vector<CommandOption> DesktopOptionTable(DesktopOptions& options) {
                              return false;
                          }
                          options.session.handHistory = file;
+                         return true;
+                     }});
+    table.push_back({"hand-history-header", 0, "quendal|known-site",
+                     "begin each hand with \"Quendal Hand\" (the default: the hands say\n"
+                     "which game played them), or with the header of the site tracking\n"
+                     "tools know best, for tools that import no other",
+                     [&options](const std::string& word, std::string& problem) {
+                         HandHistoryHeader header = HandHistoryHeader::Quendal;
+                         if (!ParseHandHistoryHeader(word, header)) {
+                             problem =
+                                 "expected quendal or known-site, got '" + Excerpt(word) + "'";
+                             return false;
+                         }
+                         options.session.handHistoryHeader = header;
                          return true;
                      }});
     table.push_back({"quick-fold", 0, "",

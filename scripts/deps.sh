@@ -30,6 +30,12 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
+# The hand history test reads the history with a parser from the npm registry (its own npm ci
+# installs it into the build folder): node and npm, unless a node package that brings npm is
+# there already.
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  missing+=(nodejs npm)
+fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 sudo_cmd=()

@@ -39,7 +39,7 @@ class ScopedEnv {
     std::optional<std::string> old_;
 };
 
-TEST(Paths, OverridePutsBothFilesInOneFolderAndCreatesIt) {
+TEST(Paths, ANamedFolderHoldsBothFilesAndIsCreated) {
     TempDir dir;
     const std::filesystem::path data = dir / "a" / "b";
     std::filesystem::path settings = SettingsFilePath(DataFolder{data});

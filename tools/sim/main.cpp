@@ -14,6 +14,7 @@
 #include "common/command_line.h"
 #include "common/excerpt.h"
 #include "common/utf8.h"
+#include "progress/hand_history.h"
 #include "progress/match.h"
 #include "progress/match_runner.h"
 #include "progress/paths.h"
@@ -32,6 +33,7 @@ struct Options {
     std::string dataDir;
     bool trace = false;
     std::string handHistory;
+    HandHistoryHeader header = HandHistoryHeader::Quendal;
 };
 
 // Hears nothing; counts what would have been played.
@@ -119,6 +121,15 @@ CommandLine SimCommandLine(Options& o) {
              o.handHistory = file;
              return true;
          }},
+        {"hand-history-header", 0, "quendal|known-site",
+         "quendal (the default) begins each hand with the game's name;\n"
+         "known-site as the site tracking tools know best writes it, for\n"
+         "tools that import no other",
+         [&o](const std::string& word, std::string& problem) {
+             if (ParseHandHistoryHeader(word, o.header)) return true;
+             problem = "expected quendal or known-site, got '" + Excerpt(word) + "'";
+             return false;
+         }},
     };
     return line;
 }
@@ -172,7 +183,8 @@ int main(int argc, char** argv) {
         match.StopHandHistory();
         if (!options.handHistory.empty()) {
             std::string error;
-            if (!match.StartHandHistory(options.handHistory, error)) {
+            if (!match.StartHandHistory(options.handHistory, error, nullptr, nullptr,
+                                        options.header)) {
                 Fail("--hand-history", "cannot append to '" +
                                            Excerpt(options.handHistory, kNameExcerptLength) +
                                            "': " + error);
