@@ -39,9 +39,11 @@ for program in "$@"; do
     [[ "$out" != *"unknown option '--$option'"* ]] || fail "$name lists --$option but refuses it"
     [[ "$out" == *"Usage: $name "* ]] || fail "$name: no usage after a wrong option: $out"
   done
+  # After --, neither is an option: no help, no unknown option (each program then refuses the
+  # operands in its own way).
   out=$(timeout "$bound" "$program" -- --help --no-such-option </dev/null 2>&1)
   code=$?
-  [ "$code" = 2 ] && [[ "$out" == *"unexpected argument '--"* ]] ||
+  [ "$code" != 0 ] && [[ "$out" != *"unknown option"* ]] ||
     fail "$name: -- does not end the options (exit $code): $out"
   if [ "$name" = quendal ]; then
     listed=$(printf '%s\n' "$options" | sort)
