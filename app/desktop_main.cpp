@@ -51,14 +51,7 @@ std::vector<CommandOption> DesktopOptionTable(DesktopOptions& options) {
     table.push_back({"hand-history", 0, "FILE",
                      "append every hand you play to FILE, in the text form poker\n"
                      "tracking tools import",
-                     [&options](const std::string& file, std::string& problem) {
-                         if (file.empty()) {
-                             problem = "a file name is missing";
-                             return false;
-                         }
-                         options.session.handHistory = file;
-                         return true;
-                     }});
+                     KeepName(options.session.handHistory, "a file name is missing")});
     table.push_back({"hand-history-header", 0, "quendal|known-site",
                      "begin each hand with \"Quendal Hand\" (the default: the hands say\n"
                      "which game played them), or with the header of the site tracking\n"
@@ -77,10 +70,7 @@ std::vector<CommandOption> DesktopOptionTable(DesktopOptions& options) {
                      "play the rest of a hand you are out of (folded, all in, or\n"
                      "watching) quickly, up to its result; Q at the table switches it\n"
                      "on and off for good",
-                     [&options](const std::string&, std::string&) {
-                         options.session.quickFold = true;
-                         return true;
-                     }});
+                     SetFlag(options.session.quickFold)});
     platform::AddPlatformOptions(table, options.platform);
     return table;
 }

@@ -24,11 +24,7 @@ int main(int argc, char** argv) {
     line.program = "quendal";
     line.about = "Quendal: no-limit Texas hold'em against five computer opponents.\n";
     line.options = app::DesktopOptionTable(options);
-    line.options.push_back({"version", 0, "", "show the version and exit",
-                            [&version](const std::string&, std::string&) {
-                                version = true;
-                                return true;
-                            }});
+    line.options.push_back({"version", 0, "", "show the version and exit", SetFlag(version)});
     line.epilogue =
         "Play with the mouse, or the arrow keys and Enter. At the table F1 to F4 press the four\n"
         "action buttons (Deal or Fold, Check or Call, Bet or Raise, All In). Space or Tab held\n"

@@ -21,6 +21,10 @@
 
 namespace quendal {
 
+// Takes an option's value (empty for an option without one). False with the reason, said after
+// the option's name ("--scale: '0' is not ...").
+using TakeValue = std::function<bool(const std::string& value, std::string& problem)>;
+
 // One option of a program.
 struct CommandOption {
     std::string name;   // the long name, without "--"
@@ -28,10 +32,30 @@ struct CommandOption {
     std::string value;  // how the usage names its value ("FILE"); empty: the option takes none
     // The usage's words for it; each '\n' starts another line under the first.
     std::string help;
-    // Takes the value (empty for an option without one). False with the reason, said after the
-    // option's name ("--scale: '0' is not ..."); nullptr: nothing to take.
-    std::function<bool(const std::string& value, std::string& problem)> take;
+    TakeValue take;  // nullptr: nothing to take
 };
+
+// A `take` for an option without a value: sets the flag.
+inline TakeValue SetFlag(bool& flag) {
+    return [&flag](const std::string&, std::string&) {
+        flag = true;
+        return true;
+    };
+}
+
+// A `take` that keeps the value (a name: a std::string or a path), refusing an empty one with
+// `whenEmpty` ("the file name is empty").
+template <class Text>
+TakeValue KeepName(Text& name, std::string whenEmpty) {
+    return [&name, whenEmpty](const std::string& value, std::string& problem) {
+        if (value.empty()) {
+            problem = whenEmpty;
+            return false;
+        }
+        name = value;
+        return true;
+    };
+}
 
 // A program's whole command line: what its usage says around the table of options.
 struct CommandLine {

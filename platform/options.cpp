@@ -69,21 +69,11 @@ bool ParseInt(std::string_view s, int lo, int hi, int& out) {
 
 void AddPlatformOptions(std::vector<CommandOption>& table, PlatformOptions& options) {
     table.push_back({"headless", 0, "", "run without a window (virtual time, no sound)",
-                     [&options](const std::string&, std::string&) {
-                         options.headless = true;
-                         return true;
-                     }});
+                     SetFlag(options.headless)});
     table.push_back({"script", 0, "FILE",
                      "with --headless: play the script FILE (tap, down or up X Y; key,\n"
                      "keydown or keyup CODE; wait MS; shot FILE.png; close)",
-                     [&options](const std::string& value, std::string& problem) {
-                         if (value.empty()) {
-                             problem = "the file name is empty";
-                             return false;
-                         }
-                         options.scriptPath = value;
-                         return true;
-                     }});
+                     KeepName(options.scriptPath, "the file name is empty")});
     table.push_back({"scale", 0, "N",
                      "magnify the screen N times (1 to 16; default: the largest that\n"
                      "fits the desktop)",

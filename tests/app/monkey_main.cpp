@@ -47,14 +47,7 @@ int main(int argc, char** argv) {
         {"data-dir", 0, "DIR",
          "the folder it plays in, emptied before each seed (default: a\n"
          "new one in the temporary folder)",
-         [&dir](const std::string& value, std::string& problem) {
-             if (value.empty()) {
-                 problem = "the folder name is empty";
-                 return false;
-             }
-             dir = value;
-             return true;
-         }},
+         quendal::KeepName(dir, "the folder name is empty")},
     };
     if (const int code =
             quendal::FinishCommandLine(line, quendal::ParseCommandLine(line, argc, argv));

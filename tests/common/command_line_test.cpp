@@ -127,6 +127,23 @@ TEST(CommandLine, EachParseStartsAfresh) {
     EXPECT_TRUE(r.operands.empty());
 }
 
+TEST(CommandLine, TheCommonTakesSetAFlagAndKeepANonEmptyName) {
+    bool flag = false;
+    std::string name = "before";
+    CommandLine line;
+    line.program = "prog";
+    line.options = {{"flag", 0, "", "a flag", SetFlag(flag)},
+                    {"name", 0, "NAME", "a name", KeepName(name, "the name is empty")}};
+    const char* empty[] = {"prog", "--name="};
+    EXPECT_EQ(ParseCommandLine(line, 2, empty).error, "--name: the name is empty");
+    EXPECT_EQ(name, "before");
+    EXPECT_FALSE(flag);
+    const char* both[] = {"prog", "--name", "n", "--flag"};
+    EXPECT_EQ(ParseCommandLine(line, 4, both).error, "");
+    EXPECT_EQ(name, "n");
+    EXPECT_TRUE(flag);
+}
+
 TEST(CommandLine, TheUsageListsEveryOptionOfTheTable) {
     Program p;
     p.line.synopsis = "[OPTION]... [FILE]...";

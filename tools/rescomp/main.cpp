@@ -73,10 +73,7 @@ int main(int argc, char** argv) {
     line.synopsis = "<resources dir> <output dir> | --icons <svg> <output dir> <size>...";
     line.maxOperands = SIZE_MAX;
     line.options = {{"icons", 0, "", "render one SVG at each size into <size>x<size>.png",
-                     [&icons](const std::string&, std::string&) {
-                         icons = true;
-                         return true;
-                     }}};
+                     quendal::SetFlag(icons)}};
     const quendal::CommandLineResult parsed = quendal::ParseCommandLine(line, argc, argv);
     if (const int code = quendal::FinishCommandLine(line, parsed); code >= 0) return code;
     if (icons) return MakeIcons(parsed.operands);

@@ -97,30 +97,12 @@ CommandLine SimCommandLine(Options& o) {
         {"data-dir", 0, "DIR",
          "read and write the settings and the saved game in DIR; without\n"
          "it no file is touched",
-         [&o](const std::string& dir, std::string& problem) {
-             if (dir.empty()) {
-                 problem = "the folder name is empty";
-                 return false;
-             }
-             o.dataDir = dir;
-             return true;
-         }},
-        {"trace", 0, "", "print each hand as the player reads it",
-         [&o](const std::string&, std::string&) {
-             o.trace = true;
-             return true;
-         }},
+         KeepName(o.dataDir, "the folder name is empty")},
+        {"trace", 0, "", "print each hand as the player reads it", SetFlag(o.trace)},
         {"hand-history", 0, "FILE",
          "append every hand the player plays to FILE in the tracking\n"
          "tools' text form",
-         [&o](const std::string& file, std::string& problem) {
-             if (file.empty()) {
-                 problem = "the file name is empty";
-                 return false;
-             }
-             o.handHistory = file;
-             return true;
-         }},
+         KeepName(o.handHistory, "the file name is empty")},
         {"hand-history-header", 0, "quendal|known-site",
          "quendal (the default) begins each hand with the game's name;\n"
          "known-site as the site tracking tools know best writes it, for\n"
