@@ -1,7 +1,7 @@
 // The program's entry on the desktop, shared by every program built on the shell: the options
-// every such program takes (the platform's, and --data-dir, --hand-history, --quick-fold for the
-// game's session), then the run: it chooses the backend, keeps one copy per user, and runs the
-// shell.
+// every such program takes (the platform's, and --data-dir, --hand-history,
+// --hand-history-header, --quick-fold for the game's session), then the run: it chooses the
+// backend, keeps one copy per user, and runs the shell.
 //
 // Only --headless runs without a window: with no display to open one on, the program says so
 // and how to run headless, and ends. Headless runs skip the one-copy check, so tests and tools
