@@ -41,6 +41,8 @@ namespace quendal {
 
 // "Ah", "Td", "2c": the rank, then the suit's letter.
 std::string CardText(const Card& card);
+// A hand as the layout words it ("two pair, Eights and Sixes"), which trackers read back.
+std::string HandText(const HandValue& value);
 
 // The file named on the command line, taken by every match that reads the player's files (it
 // wins over the settings store's "handHistory"); an empty path withdraws it.
