@@ -2,10 +2,11 @@
 # The game draws its text from glyphs rendered at build time: it needs no font file and no font
 # library when it runs.
 #   no_font_files_test.sh --links QUENDAL   the program links neither FreeType nor fontconfig
-#   no_font_files_test.sh --hidden QUENDAL  a headless game with the fonts folder hidden (a tmpfs
-#       over /usr/share/fonts in a private mount namespace, fontconfig pointed nowhere) takes
-#       the same screenshots, byte for byte, as with it
-# Exit 77: the check cannot be made here (no ldd; no private mount namespace allowed).
+#   no_font_files_test.sh --hidden QUENDAL [SHIM]  a headless game with the fonts folder hidden
+#       (a tmpfs over /usr/share/fonts in a private mount namespace, fontconfig pointed nowhere)
+#       takes the same screenshots, byte for byte, as with it. Where no namespace may be made (a
+#       container), SHIM, a preloaded library that makes every font file unopenable, hides them.
+# Exit 77: the check cannot be made here (no ldd; neither a namespace nor a shim).
 set -u
 mode=$1
 game=$(realpath "$2") || exit 1
@@ -33,7 +34,16 @@ for try in "unshare -rm" "unshare -m"; do
     break
   fi
 done
-[ ${#hide[@]} -gt 0 ] || { echo "SKIP: no private mount namespace may be made here"; exit 77; }
+shim=${3:+$(realpath "$3")}
+if [ ${#hide[@]} -eq 0 ]; then
+  [ -n "$shim" ] && [ -f "$shim" ] ||
+    { echo "SKIP: no private mount namespace may be made here, and no shim"; exit 77; }
+  # The shim must really hide the file it stands for.
+  if [ -e "$font_file" ] && LD_PRELOAD=$shim head -c 1 "$font_file" >/dev/null 2>&1; then
+    fail "the shim $shim leaves $font_file readable"
+  fi
+  hide=(env "LD_PRELOAD=$shim")
+fi
 
 work=$(mktemp -d)
 chmod 755 "$work"
@@ -85,9 +95,11 @@ play() {
   shift
   mkdir -p "$dir/data"
   (cd "$dir" && timeout "$(wait_bound 60)" "$@" sh -c '
-      if [ -n "$HIDE_FONTS" ]; then
+      if [ -n "$HIDE_FONTS" ] && [ -z "${LD_PRELOAD:-}" ]; then
         mount -t tmpfs tmpfs "$HIDE_FONTS" || exit 90
         [ ! -e "$FONT_FILE" ] || exit 91
+      fi
+      if [ -n "$HIDE_FONTS" ]; then
         export FONTCONFIG_FILE=/nonexistent FONTCONFIG_PATH=/nonexistent
       fi
       exec "$GAME" --headless --data-dir data --script "$SCRIPT"' >"$dir/out.log" 2>&1)
