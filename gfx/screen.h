@@ -30,4 +30,12 @@ class Screen {
     virtual void GetRect(platform::Rect& /*rect*/) const {}
 };
 
+// A panel's handling of WM_PAINT: its Paint on the window's paint context.
+inline ScreenCode PaintOnWindow(platform::Window& window, Screen& panel) {
+    platform::DrawContext dc = window.BeginPaint();
+    panel.Paint(dc);
+    window.EndPaint(dc);
+    return kHandled;
+}
+
 }  // namespace quendal
