@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "ai/seats.h"
+#include "common/floor_half.h"
 #include "gfx/text.h"
 #include "platform/format.h"
 
@@ -16,10 +17,6 @@ using platform::Rect;
 using platform::Window;
 
 namespace {
-
-int FloorHalf(int v) {
-    return v >= 0 ? v / 2 : -((-v + 1) / 2);
-}
 
 // Draws `draw` over a copy of the popup's picture and answers the result as a new picture of
 // the same size; nullptr when no picture could be made.
