@@ -71,7 +71,6 @@ int main(int argc, char** argv) {
 
     RegisterQuendalResources();
     std::unique_ptr<app::PlatformSoundPlayer> player;
-    bool noTable = false;
     app::ScreenFactory screens;
     screens.table = [&](platform::Platform& platform) {
         player = std::make_unique<app::PlatformSoundPlayer>(platform);
@@ -79,19 +78,11 @@ int main(int argc, char** argv) {
         // one in a window, the virtual one headless, so that a script replays the same game.
         SetTickSource([](void* p) { return static_cast<platform::Platform*>(p)->TickCount(); },
                       &platform);
-        std::unique_ptr<TableScreenApi> table =
-            MakeTableScreen(player.get(), Match::Storage::Files);
-        noTable = table == nullptr;
-        return table;
+        return MakeTableScreen(player.get(), Match::Storage::Files);
     };
     screens.menu = MakeMainMenu;
     const int code = app::RunDesktopProgram(argc, argv, screens);
     SetTickSource(nullptr, nullptr);
-    if (noTable) {
-        std::fprintf(stderr, "%s: this build has no game table yet; nothing to play\n",
-                     argc > 0 && argv[0] ? argv[0] : "quendal");
-        return 1;
-    }
     if (code == 2) {
         const char* const program = argc > 0 && argv[0] ? argv[0] : "quendal";
         std::fprintf(stderr, "%s: try '%s --help' for the options.\n", program, program);
