@@ -7,7 +7,6 @@
 #include "ai/seats.h"
 #include "common/floor_half.h"
 #include "gfx/text.h"
-#include "platform/format.h"
 
 namespace quendal {
 
@@ -128,8 +127,8 @@ bool GameOverPanel::ComposePicture() {
     } else {
         lines_[1] = VenueName(level);
     }
-    lines_[2] = std::wstring(humanWon ? L"Your" : L"Their") +
-                platform::Format(L" winnings: $%d", match_.flow.winnerStack);
+    lines_[2] = std::wstring(humanWon ? L"Your" : L"Their") + L" winnings: " +
+                FormatAmount(match_.flow.winnerStack);
 
     const Bitmap* panel = Panel();
     if (!panel) return false;

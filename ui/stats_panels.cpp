@@ -4,7 +4,6 @@
 
 #include "common/floor_half.h"
 #include "gfx/text.h"
-#include "platform/format.h"
 
 namespace quendal {
 
