@@ -6,27 +6,6 @@ using platform::DrawContext;
 using platform::Rect;
 using platform::Window;
 
-ScreenCode Popup::HandleMessage(Window& window, uint32_t message, platform::WParam wParam,
-                                platform::LParam lParam, platform::LResult& result) {
-    result = 0;
-    switch (message) {
-        case platform::WM_PAINT:
-            return PaintOnWindow(window, *this);
-        case platform::WM_KEYUP:
-            return OnKey(window, int(wParam), lParam);
-        case platform::WM_TIMER:
-            return OnTimer(window, uint32_t(wParam));
-        case platform::WM_LBUTTONDOWN:
-            return OnPenDown(window, platform::LowWord(uintptr_t(lParam)),
-                             platform::HighWord(uintptr_t(lParam)), wParam);
-        case platform::WM_LBUTTONUP:
-            return OnPenUp(window, platform::LowWord(uintptr_t(lParam)),
-                           platform::HighWord(uintptr_t(lParam)), wParam);
-        default:
-            return kNotHandled;
-    }
-}
-
 void Popup::Paint(DrawContext& dc) {
     if (opened_) {
         roll_.PaintDown(dc, KeyColor());
@@ -45,18 +24,6 @@ bool Popup::Create(Window& window) {
     roll_.Start(window, uint32_t(BitmapId()));
     opened_ = false;
     return true;
-}
-
-ScreenCode Popup::OnKey(Window&, int, platform::LParam) {
-    return kNotHandled;
-}
-
-ScreenCode Popup::OnPenDown(Window&, int, int, platform::WParam) {
-    return kNotHandled;
-}
-
-ScreenCode Popup::OnPenUp(Window&, int, int, platform::WParam) {
-    return kNotHandled;
 }
 
 ScreenCode Popup::OnTimer(Window& window, uint32_t timerId) {

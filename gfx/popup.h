@@ -17,15 +17,13 @@
 
 namespace quendal {
 
-class Popup : public Screen {
+class Popup : public Panel {
   public:
     static constexpr int kGrowth = RollDown::kGrowth;
     static constexpr uint32_t kTickMs = RollDown::kTickMs;
 
     ~Popup() override = default;
 
-    ScreenCode HandleMessage(platform::Window& window, uint32_t message, platform::WParam wParam,
-                             platform::LParam lParam, platform::LResult& result) override;
     // Opened: the panel with transparent corners; unrolling: the panel squeezed into the height
     // unrolled so far (nothing before the first tick).
     void Paint(platform::DrawContext& dc) override;
@@ -37,11 +35,8 @@ class Popup : public Screen {
     // Loads the panel, centres it, takes the snapshot and starts the timer. False when the
     // panel can't be loaded (nothing is shown).
     virtual bool Create(platform::Window& window);
-    virtual ScreenCode OnKey(platform::Window& window, int key, platform::LParam flags);
-    virtual ScreenCode OnPenDown(platform::Window& window, int x, int y, platform::WParam flags);
-    virtual ScreenCode OnPenUp(platform::Window& window, int x, int y, platform::WParam flags);
     // One roll-down step; -1 for a timer that isn't this popup's.
-    virtual ScreenCode OnTimer(platform::Window& window, uint32_t timerId);
+    ScreenCode OnTimer(platform::Window& window, uint32_t timerId) override;
 
     // Draws the snapshot back where the panel is, at once.
     void Erase(platform::Window& window);

@@ -69,34 +69,6 @@ bool AmountPicker::Create(Window& window) {
     return true;
 }
 
-ScreenCode AmountPicker::HandleMessage(Window& window, uint32_t message, platform::WParam wParam,
-                                       platform::LParam lParam, platform::LResult& result) {
-    result = 0;
-    switch (message) {
-        case platform::WM_PAINT:
-            return PaintOnWindow(window, *this);
-        case platform::WM_KEYUP:
-            // Only a release counts.
-            if ((lParam & platform::kKeyPreviousStateBit) == 0) return kNotHandled;
-            return OnKey(window, int(wParam));
-        case platform::WM_TIMER:
-            if (wParam != platform::WParam(kPanel)) return kNotHandled;
-            UnrollStep(window);
-            return kHandled;
-        case platform::WM_LBUTTONDOWN:
-            if (mode_ != kUnrolling) {
-                pressed_ = HitTest(platform::LowWord(uintptr_t(lParam)),
-                                   platform::HighWord(uintptr_t(lParam)));
-            }
-            return kHandled;
-        case platform::WM_LBUTTONUP:
-            return OnPenUp(window, platform::LowWord(uintptr_t(lParam)),
-                           platform::HighWord(uintptr_t(lParam)));
-        default:
-            return kNotHandled;
-    }
-}
-
 void AmountPicker::Paint(DrawContext& dc) {
     if (!roll_.Picture() || roll_.PaintUnrolling(dc)) return;
     roll_.PaintDown(dc, kPanelKey);
@@ -109,6 +81,12 @@ void AmountPicker::GetRect(Rect& rect) const {
     const Bitmap* panel = roll_.Picture();
     rect = Rect::FromSize(X(), Y(), panel ? panel->Width() : kPanelWidth,
                           panel ? panel->Height() : kPanelHeight);
+}
+
+ScreenCode AmountPicker::OnTimer(Window& window, uint32_t timerId) {
+    if (timerId != uint32_t(kPanel)) return kNotHandled;
+    UnrollStep(window);
+    return kHandled;
 }
 
 void AmountPicker::UnrollStep(Window& window) {
@@ -135,7 +113,8 @@ void AmountPicker::UnrollStep(Window& window) {
     window.KillTimer(uint32_t(kPanel));
 }
 
-ScreenCode AmountPicker::OnKey(Window& window, int key) {
+ScreenCode AmountPicker::OnKey(Window& window, int key, platform::LParam flags) {
+    if ((flags & platform::kKeyPreviousStateBit) == 0) return kNotHandled;
     if (mode_ == kUnrolling) return kHandled;
     const bool okRow = mode_ == kOkRow;
     switch (key) {
@@ -186,7 +165,12 @@ int32_t AmountPicker::HitTest(int px, int py) const {
     return okButtons_->HitTest(px, py);
 }
 
-ScreenCode AmountPicker::OnPenUp(Window& window, int px, int py) {
+ScreenCode AmountPicker::OnPenDown(Window&, int px, int py, platform::WParam) {
+    if (mode_ != kUnrolling) pressed_ = HitTest(px, py);
+    return kHandled;
+}
+
+ScreenCode AmountPicker::OnPenUp(Window& window, int px, int py, platform::WParam) {
     if (mode_ == kUnrolling) return kHandled;
     const int32_t hit = HitTest(px, py);
     const int32_t pressed = pressed_;

@@ -21,7 +21,7 @@
 
 namespace quendal {
 
-class AmountPicker : public Screen {
+class AmountPicker : public Panel {
   public:
     static constexpr int32_t kOk = 222;
     static constexpr int32_t kCancel = 213;
@@ -45,8 +45,11 @@ class AmountPicker : public Screen {
     // can't be loaded (the owner deletes the picker).
     bool Create(platform::Window& window);
 
-    ScreenCode HandleMessage(platform::Window& window, uint32_t message, platform::WParam wParam,
-                             platform::LParam lParam, platform::LResult& result) override;
+    // Only a release counts as a key.
+    ScreenCode OnKey(platform::Window& window, int key, platform::LParam flags) override;
+    ScreenCode OnTimer(platform::Window& window, uint32_t timerId) override;
+    ScreenCode OnPenDown(platform::Window& window, int x, int y, platform::WParam flags) override;
+    ScreenCode OnPenUp(platform::Window& window, int x, int y, platform::WParam flags) override;
     // Unrolling: the panel squeezed into the height unrolled so far; unrolled: the panel with
     // transparent corners, both rows of buttons and the amount.
     void Paint(platform::DrawContext& dc) override;
@@ -64,8 +67,6 @@ class AmountPicker : public Screen {
 
   private:
     void UnrollStep(platform::Window& window);
-    ScreenCode OnKey(platform::Window& window, int key);
-    ScreenCode OnPenUp(platform::Window& window, int px, int py);
     int32_t HitTest(int px, int py) const;
 
     void FocusOkRow(platform::Window& window);

@@ -162,7 +162,7 @@ void OptionsPanel::Commit() {
     speed_ = SpeedOfButton(speedInForce);
 }
 
-ScreenCode OptionsPanel::OnKey(Window& window, int key) {
+ScreenCode OptionsPanel::OnKey(Window& window, int key, platform::LParam) {
     if (!ready_ || !okButtons_) return kHandled;
     switch (key) {
         case platform::VK_RIGHT:
@@ -197,52 +197,40 @@ int32_t OptionsPanel::HitTest(int px, int py) const {
     return okButtons_->HitTest(px, py);
 }
 
-ScreenCode OptionsPanel::HandleMessage(Window& window, uint32_t message, platform::WParam wParam,
-                                       platform::LParam lParam, platform::LResult& result) {
-    result = 0;
-    switch (message) {
-        case platform::WM_PAINT:
-            return PaintOnWindow(window, *this);
-        case platform::WM_KEYUP:
-            return OnKey(window, int(wParam));
-        case platform::WM_TIMER:
-            if (wParam != platform::WParam(kPanel) || !roll_.Picture()) return kNotHandled;
-            if (!ready_) Step(window);
+ScreenCode OptionsPanel::OnTimer(Window& window, uint32_t timerId) {
+    if (timerId != uint32_t(kPanel) || !roll_.Picture()) return kNotHandled;
+    if (!ready_) Step(window);
+    return kHandled;
+}
+
+ScreenCode OptionsPanel::OnPenDown(Window&, int x, int y, platform::WParam) {
+    if (ready_ && okButtons_) pressed_ = HitTest(x, y);
+    return kHandled;
+}
+
+ScreenCode OptionsPanel::OnPenUp(Window& window, int x, int y, platform::WParam) {
+    if (!ready_ || !okButtons_) return kHandled;
+    const int32_t hit = HitTest(x, y);
+    const int32_t id = hit == pressed_ ? hit : 0;
+    pressed_ = 0;
+    switch (id) {
+        case kSoundOn:
+        case kSoundOff:
+            ChooseSound(window, id);
             return kHandled;
-        case platform::WM_LBUTTONDOWN:
-            if (ready_ && okButtons_) {
-                pressed_ = HitTest(platform::LowWord(uintptr_t(lParam)),
-                                   platform::HighWord(uintptr_t(lParam)));
-            }
+        case kSpeed0:
+        case kSpeed1:
+        case kSpeed2:
+        case kSpeed3:
+            ChooseSpeed(window, id);
             return kHandled;
-        case platform::WM_LBUTTONUP: {
-            if (!ready_ || !okButtons_) return kHandled;
-            const int32_t hit = HitTest(platform::LowWord(uintptr_t(lParam)),
-                                        platform::HighWord(uintptr_t(lParam)));
-            const int32_t id = hit == pressed_ ? hit : 0;
-            pressed_ = 0;
-            switch (id) {
-                case kSoundOn:
-                case kSoundOff:
-                    ChooseSound(window, id);
-                    return kHandled;
-                case kSpeed0:
-                case kSpeed1:
-                case kSpeed2:
-                case kSpeed3:
-                    ChooseSpeed(window, id);
-                    return kHandled;
-                case kOk:
-                    Commit();
-                    return kOk;
-                case kCancel:
-                    return kCancel;
-                default:
-                    return kHandled;
-            }
-        }
+        case kOk:
+            Commit();
+            return kOk;
+        case kCancel:
+            return kCancel;
         default:
-            return kNotHandled;
+            return kHandled;
     }
 }
 

@@ -16,7 +16,7 @@
 
 namespace quendal {
 
-class OptionsPanel : public Screen {
+class OptionsPanel : public Panel {
   public:
     static constexpr int32_t kPanel = 187;  // also the id of its roll-down timer
     static constexpr int32_t kSoundOn = 188;
@@ -39,8 +39,10 @@ class OptionsPanel : public Screen {
     // panel can't be loaded.
     bool Create(platform::Window& window, const Bitmap* under);
 
-    ScreenCode HandleMessage(platform::Window& window, uint32_t message, platform::WParam wParam,
-                             platform::LParam lParam, platform::LResult& result) override;
+    ScreenCode OnKey(platform::Window& window, int key, platform::LParam flags) override;
+    ScreenCode OnTimer(platform::Window& window, uint32_t timerId) override;
+    ScreenCode OnPenDown(platform::Window& window, int x, int y, platform::WParam flags) override;
+    ScreenCode OnPenUp(platform::Window& window, int x, int y, platform::WParam flags) override;
     void Paint(platform::DrawContext& dc) override;
     void GetRect(platform::Rect& rect) const override;
 
@@ -62,7 +64,6 @@ class OptionsPanel : public Screen {
     void ChooseSound(platform::Window& window, int32_t id);
     void ChooseSpeed(platform::Window& window, int32_t id);
     void Commit();
-    ScreenCode OnKey(platform::Window& window, int key);
     int32_t HitTest(int px, int py) const;
 
     RollDown roll_;

@@ -49,50 +49,41 @@ void VenueSelectPanel::Step(Window& window) {
     ready_ = true;
 }
 
-ScreenCode VenueSelectPanel::HandleMessage(Window& window, uint32_t message,
-                                           platform::WParam wParam, platform::LParam lParam,
-                                           platform::LResult& result) {
-    result = 0;
-    switch (message) {
-        case platform::WM_PAINT:
-            return PaintOnWindow(window, *this);
-        case platform::WM_TIMER:
-            if (wParam != platform::WParam(kPanel) || !roll_.Picture()) return kNotHandled;
-            if (!ready_) Step(window);
+ScreenCode VenueSelectPanel::OnTimer(Window& window, uint32_t timerId) {
+    if (timerId != uint32_t(kPanel) || !roll_.Picture()) return kNotHandled;
+    if (!ready_) Step(window);
+    return kHandled;
+}
+
+ScreenCode VenueSelectPanel::OnKey(Window& window, int key, platform::LParam) {
+    if (!ready_ || !buttons_) return kHandled;
+    switch (key) {
+        case platform::VK_DOWN:
+            buttons_->FocusNext(&window, roll_.Picture(), X(), Y());
             return kHandled;
-        case platform::WM_KEYUP:
-            if (!ready_ || !buttons_) return kHandled;
-            switch (int(wParam)) {
-                case platform::VK_DOWN:
-                    buttons_->FocusNext(&window, roll_.Picture(), X(), Y());
-                    return kHandled;
-                case platform::VK_UP:
-                    buttons_->FocusPrevious(&window, roll_.Picture(), X(), Y());
-                    return kHandled;
-                case platform::VK_RETURN:
-                    return buttons_->FocusedId();
-                case platform::VK_ESCAPE:
-                    return kBack;
-                default:
-                    return kNotHandled;
-            }
-        case platform::WM_LBUTTONDOWN:
-            if (ready_ && buttons_) {
-                pressed_ = buttons_->HitTest(platform::LowWord(uintptr_t(lParam)),
-                                             platform::HighWord(uintptr_t(lParam)));
-            }
+        case platform::VK_UP:
+            buttons_->FocusPrevious(&window, roll_.Picture(), X(), Y());
             return kHandled;
-        case platform::WM_LBUTTONUP: {
-            if (!ready_ || !buttons_) return kHandled;
-            const int32_t hit = buttons_->HitTest(platform::LowWord(uintptr_t(lParam)),
-                                                  platform::HighWord(uintptr_t(lParam)));
-            const int32_t code = hit == pressed_ ? hit : 0;
-            pressed_ = 0;
-            return code;
-        }
+        case platform::VK_RETURN:
+            return buttons_->FocusedId();
+        case platform::VK_ESCAPE:
+            return kBack;
         default:
             return kNotHandled;
     }
+}
+
+ScreenCode VenueSelectPanel::OnPenDown(Window&, int x, int y, platform::WParam) {
+    if (ready_ && buttons_) pressed_ = buttons_->HitTest(x, y);
+    return kHandled;
+}
+
+ScreenCode VenueSelectPanel::OnPenUp(Window&, int x, int y, platform::WParam) {
+    if (!ready_ || !buttons_) return kHandled;
+    const int32_t hit = buttons_->HitTest(x, y);
+    const int32_t code = hit == pressed_ ? hit : 0;
+    pressed_ = 0;
+    return code;
 }
 
 }  // namespace quendal

@@ -14,7 +14,7 @@
 
 namespace quendal {
 
-class VenueSelectPanel : public Screen {
+class VenueSelectPanel : public Panel {
   public:
     static constexpr int32_t kPanel = 139;  // also the id of its roll-down timer
     static constexpr int32_t kBack = 140;
@@ -31,8 +31,10 @@ class VenueSelectPanel : public Screen {
     // False when the panel can't be loaded.
     bool Create(platform::Window& window, const Bitmap* background);
 
-    ScreenCode HandleMessage(platform::Window& window, uint32_t message, platform::WParam wParam,
-                             platform::LParam lParam, platform::LResult& result) override;
+    ScreenCode OnKey(platform::Window& window, int key, platform::LParam flags) override;
+    ScreenCode OnTimer(platform::Window& window, uint32_t timerId) override;
+    ScreenCode OnPenDown(platform::Window& window, int x, int y, platform::WParam flags) override;
+    ScreenCode OnPenUp(platform::Window& window, int x, int y, platform::WParam flags) override;
     void Paint(platform::DrawContext& dc) override;
     void GetRect(platform::Rect& rect) const override;
 
