@@ -41,7 +41,6 @@ int main(int argc, char** argv) {
 
     RegisterQuendalResources();
     std::unique_ptr<app::PlatformSoundPlayer> player;
-    bool noTable = false;
     app::ScreenFactory screens;
     screens.table = [&](platform::Platform& platform) {
         player = std::make_unique<app::PlatformSoundPlayer>(platform);
@@ -49,20 +48,15 @@ int main(int argc, char** argv) {
         // one in a window, the virtual one headless, so that a script replays the same game.
         SetTickSource([](void* p) { return static_cast<platform::Platform*>(p)->TickCount(); },
                       &platform);
-        std::unique_ptr<TableScreenApi> table =
-            MakeTableScreen(player.get(), Match::Storage::Files, options.session);
-        noTable = table == nullptr;
-        return table;
+        return MakeTableScreen(player.get(), Match::Storage::Files, options.session);
     };
     screens.menu = MakeMainMenu;
     const int code = app::RunDesktopProgram(options, screens);
     SetTickSource(nullptr, nullptr);
-    const char* const program = options.program.c_str();
-    if (noTable) {
-        std::fprintf(stderr, "%s: this build has no game table yet; nothing to play\n", program);
-        return 1;
+    if (code == 2) {
+        // A script that cannot be played.
+        const char* const program = options.program.c_str();
+        std::fprintf(stderr, "%s: try '%s --help' for the options.\n", program, program);
     }
-    // A script that cannot be played.
-    if (code == 2) std::fprintf(stderr, "%s: try '%s --help' for the options.\n", program, program);
     return code;
 }

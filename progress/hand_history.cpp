@@ -147,15 +147,6 @@ std::string CardsText(const Card* cards, int32_t count) {
     return text + "]";
 }
 
-// The game's wording of a hand without its leading blank.
-std::string HandText(const HandValue& value) {
-    std::wstring described;
-    DescribeHand(described, value);
-    std::string text = ToUtf8(described);
-    while (!text.empty() && text.front() == ' ') text.erase(0, 1);
-    return text;
-}
-
 // A lone side pot is just "side pot"; several are numbered "side pot-1", "side pot-2" ...
 std::string SidePotNumber(size_t index, size_t potCount) {
     return potCount > 2 ? "-" + std::to_string(index) : std::string();
@@ -263,6 +254,43 @@ std::string PlayerFileProblem(const std::filesystem::path& file, const DataFolde
 }
 
 }  // namespace
+
+std::string HandText(const HandValue& value) {
+    // Rank 0 is the Ace, 12 the Deuce.
+    static const char* const kNames[kRankCount] = {"Ace",  "King",  "Queen", "Jack", "Ten",
+                                                   "Nine", "Eight", "Seven", "Six",  "Five",
+                                                   "Four", "Three", "Deuce"};
+    static const char* const kPlurals[kRankCount] = {"Aces",  "Kings",  "Queens", "Jacks", "Tens",
+                                                     "Nines", "Eights", "Sevens", "Sixes", "Fives",
+                                                     "Fours", "Threes", "Deuces"};
+    auto rank = [](int32_t r) { return r >= 0 && r < kRankCount ? r : 0; };
+    const int32_t r1 = rank(value.values[0]);
+    const int32_t r2 = rank(value.values[1]);
+    // A straight's lowest card is four ranks below its top; past the Deuce comes the Ace.
+    const int32_t low = (r1 + 4) % kRankCount;
+    switch (value.category) {
+        case StraightFlush:
+            if (r1 == 0) return "a Royal Flush";
+            return std::string("a straight flush, ") + kNames[low] + " to " + kNames[r1];
+        case Quads:
+            return std::string("four of a kind, ") + kPlurals[r1];
+        case FullHouse:
+            return std::string("a full house, ") + kPlurals[r1] + " full of " + kPlurals[r2];
+        case Flush:
+            return std::string("a flush, ") + kNames[r1] + " high";
+        case Straight:
+            return std::string("a straight, ") + kNames[low] + " to " + kNames[r1];
+        case Trips:
+            return std::string("three of a kind, ") + kPlurals[r1];
+        case Pairs:
+            if (value.pairCount == 2) {
+                return std::string("two pair, ") + kPlurals[r1] + " and " + kPlurals[r2];
+            }
+            return std::string("a pair of ") + kPlurals[r1];
+        default:
+            return std::string("high card ") + kNames[r1];
+    }
+}
 
 std::string CardText(const Card& card) {
     static constexpr char kRanks[] = "AKQJT98765432";

@@ -42,6 +42,8 @@ namespace quendal {
 
 // "Ah", "Td", "2c": the rank, then the suit's letter.
 std::string CardText(const Card& card);
+// A hand as the layout words it ("two pair, Eights and Sixes"), which trackers read back.
+std::string HandText(const HandValue& value);
 
 // The first word of each hand's header line.
 enum class HandHistoryHeader {

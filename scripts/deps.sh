@@ -7,8 +7,10 @@ cd "$(dirname "$0")/.."
 packages=(
   # the build (Xlib: the SDL backend's lost connection, the full-screen test's window manager)
   g++ make cmake pkg-config
-  libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
-  librsvg2-dev libcairo2-dev libpng-dev
+  libsdl2-dev libx11-dev libpng-dev
+  # the resource compiler only (the program needs none of them when it runs): the pictures with
+  # librsvg and cairo, the text glyphs with FreeType, both from the pinned DejaVu fonts
+  librsvg2-dev libcairo2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   # the tests and the benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # the sanitizer and fuzzing stages are built with clang, which needs its run-time libraries

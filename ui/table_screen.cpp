@@ -3,9 +3,9 @@
 #include <string>
 
 #include "ai/seats.h"
+#include "common/number_text.h"
 #include "engine/messages.h"
 #include "gfx/text.h"
-#include "platform/format.h"
 #include "ui/amount_picker.h"
 #include "ui/end_panels.h"
 #include "ui/stats_panels.h"
@@ -112,7 +112,8 @@ bool TableScreen::Init() {
             cards[0] = Card{0, 0, 1};
             cards[1] = Card{3, 0, 1};
         } else {
-            view->SetSeat(seat, platform::Format(L"Player %d", seat), seat % 2, 10000, false);
+            view->SetSeat(seat, L"Player " + std::wstring(NumberText(seat).View()), seat % 2, 10000,
+                          false);
             cards[0] = Card{seat % 4, 2 * seat, 1};
             cards[1] = Card{seat % 4, 2 * seat + 1, 1};
         }
@@ -458,7 +459,7 @@ void TableScreen::ShowHumanChoices(Window& window, DrawContext* dc) {
             set(kRaise, raise);
             focus = kCall;
         } else if (table.CanCall()) {
-            label(kCall, platform::Format(L"Call $%d", table.AmountToCall()));
+            label(kCall, L"Call " + FormatAmount(table.AmountToCall()));
             set(kCall, ButtonState::Normal);
             label(kRaise, L"Raise");
             set(kRaise, raise);

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "app/app.h"
-#include "app/demo/demo_screens.h"
 #include "common/utf8.h"
 #include "platform/headless.h"
 #include "progress/atomic_file.h"
 #include "progress/paths.h"
+#include "tests/app/demo/demo_screens.h"
 
 namespace quendal::app {
 namespace {

@@ -386,6 +386,35 @@ Card C(const char* text) {
                 static_cast<int32_t>(ranks.find(text[0])), 1};
 }
 
+// Every class of hand in the layout's words, the straights' ends (the wheel's Ace plays low)
+// included, read from five cards by the core's own evaluator.
+TEST(HandHistoryWords, EveryClassOfHandIsWordedAsTheLayoutWordsIt) {
+    const struct {
+        std::array<const char*, 5> cards;
+        const char* words;
+    } cases[] = {
+        {{"As", "Ks", "Qs", "Js", "Ts"}, "a Royal Flush"},
+        {{"5h", "4h", "3h", "2h", "Ah"}, "a straight flush, Ace to Five"},
+        {{"9d", "8d", "7d", "6d", "5d"}, "a straight flush, Five to Nine"},
+        {{"Qc", "Qd", "Qh", "Qs", "2c"}, "four of a kind, Queens"},
+        {{"Kc", "Kd", "Kh", "4s", "4c"}, "a full house, Kings full of Fours"},
+        {{"6c", "6d", "6h", "Ks", "Kc"}, "a full house, Sixes full of Kings"},
+        {{"Ac", "9c", "7c", "4c", "2c"}, "a flush, Ace high"},
+        {{"Ad", "Kc", "Qh", "Js", "Tc"}, "a straight, Ten to Ace"},
+        {{"5d", "4c", "3h", "2s", "Ac"}, "a straight, Ace to Five"},
+        {{"7c", "7d", "7h", "Ks", "2c"}, "three of a kind, Sevens"},
+        {{"8c", "8d", "6h", "6s", "2c"}, "two pair, Eights and Sixes"},
+        {{"2c", "2d", "Ah", "Ks", "Qc"}, "a pair of Deuces"},
+        {{"Ac", "Jd", "8h", "5s", "3c"}, "high card Ace"},
+        {{"7c", "5d", "4h", "3s", "2c"}, "high card Seven"},
+    };
+    for (const auto& c : cases) {
+        Card five[5];
+        for (int i = 0; i < 5; ++i) five[i] = C(c.cards[i]);
+        EXPECT_EQ(HandText(EvaluateFive(five)), c.words) << c.cards[0] << " " << c.cards[1];
+    }
+}
+
 struct Deal {
     std::array<int32_t, kSeatCount> stacks;
     std::array<std::array<const char*, 2>, kSeatCount> holes;
@@ -478,9 +507,9 @@ TEST_F(HistoryFixture, SidePotsGoToTheirWinnersAndAnUnmatchedBetComesBack) {
     EXPECT_TRUE(HasLine(h, Name(match, 2) + " collected 300 from side pot-1"));
     EXPECT_TRUE(HasLine(h, Name(match, 1) + " collected 400 from main pot"));
     EXPECT_TRUE(HasLine(h, "Total pot 900 Main pot 400. Side pot-1 300. Side pot-2 200. | Rake 0"));
-    EXPECT_TRUE(HasLine(h, "Seat 1: You (button) showed [4d 6s] and lost with Jack high"));
+    EXPECT_TRUE(HasLine(h, "Seat 1: You (button) showed [4d 6s] and lost with high card Jack"));
     EXPECT_TRUE(HasLine(h, "Seat 2: " + Name(match, 1) +
-                               " (small blind) showed [Ah Ad] and won (400) with Pair of Aces"));
+                               " (small blind) showed [Ah Ad] and won (400) with a pair of Aces"));
     EXPECT_TRUE(HasLine(h, "Seat 5: " + Name(match, 4) + " folded before Flop (didn't bet)"));
 }
 
@@ -506,7 +535,7 @@ TEST_F(HistoryFixture, ASplitPotIsCollectedShareByShare) {
     EXPECT_TRUE(HasLine(h, Name(match, 2) + " collected 22 from pot"));
     EXPECT_TRUE(HasLine(h, "You collected 22 from pot"));
     EXPECT_TRUE(HasLine(h, "Total pot 70 | Rake 0"));
-    EXPECT_TRUE(HasLine(h, "You: shows [As Ks] (6 high straight)"));
+    EXPECT_TRUE(HasLine(h, "You: shows [As Ks] (a straight, Deuce to Six)"));
     EXPECT_TRUE(HasLine(h, "Seat 4: " + Name(match, 3) + " folded on the Flop"));
 }
 

@@ -2,12 +2,15 @@
 //
 //   rescomp <resources dir> <output dir>
 //   rescomp --icons <svg> <output dir> <size>...
+//   rescomp --glyphs <regular font> <bold font> <output dir>
 //   rescomp --help
 //
 // Reads bitmaps.txt and waves.txt, renders and synthesises every resource, and writes
 // resources_data.cpp, manifest.tsv, contact-sheet.png, cards-sheet.png and table-preview.png
 // into the output dir. With --icons it renders one SVG at each size into <size>x<size>.png
-// instead (with alpha), for the desktop's menus.
+// instead (with alpha), for the desktop's menus. With --glyphs it renders the program's text
+// glyphs from the two font files into glyphs_data.cpp, so that the program needs no font at run
+// time.
 // The same sources always give the same bytes.
 #include <algorithm>
 #include <climits>
@@ -21,6 +24,7 @@
 #include "cards.h"
 #include "common/command_line.h"
 #include "emit.h"
+#include "glyphs.h"
 #include "lists.h"
 #include "preview.h"
 #include "render.h"
@@ -64,19 +68,41 @@ int MakeIcons(const std::vector<std::string>& args) {
     return 0;
 }
 
+int MakeGlyphs(const std::vector<std::string>& args) {
+    if (args.size() != 3) {
+        return Fail("usage: rescomp --glyphs <regular font> <bold font> <output dir>");
+    }
+    std::string source, error;
+    GlyphReport report;
+    if (!RenderGlyphs(args[0], args[1], &source, &report, &error) ||
+        !WriteIfChanged(args[2] + "/glyphs_data.cpp", source, &error))
+        return Fail(error);
+    std::printf("rescomp: %d characters in 2 faces at %d sizes, %zu bytes, %d kerning pairs\n",
+                report.chars, report.sizes, report.dataBytes, report.kernPairs);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool icons = false;
+    bool icons = false, glyphs = false;
     quendal::CommandLine line;
     line.program = "rescomp";
-    line.synopsis = "<resources dir> <output dir> | --icons <svg> <output dir> <size>...";
+    line.synopsis =
+        "<resources dir> <output dir> | --icons <svg> <output dir> <size>... |\n"
+        "       --glyphs <regular font> <bold font> <output dir>";
     line.maxOperands = SIZE_MAX;
-    line.options = {{"icons", 0, "", "render one SVG at each size into <size>x<size>.png",
-                     quendal::SetFlag(icons)}};
+    line.options = {
+        {"icons", 0, "", "render one SVG at each size into <size>x<size>.png",
+         quendal::SetFlag(icons)},
+        {"glyphs", 0, "", "render the two fonts' glyphs into glyphs_data.cpp",
+         quendal::SetFlag(glyphs)},
+    };
     const quendal::CommandLineResult parsed = quendal::ParseCommandLine(line, argc, argv);
     if (const int code = quendal::FinishCommandLine(line, parsed); code >= 0) return code;
+    if (icons && glyphs) return Fail("--icons or --glyphs, not both");
     if (icons) return MakeIcons(parsed.operands);
+    if (glyphs) return MakeGlyphs(parsed.operands);
     if (parsed.operands.size() != 2) return Fail("usage: rescomp <resources dir> <output dir>");
     const std::string srcDir = parsed.operands[0], outDir = parsed.operands[1];
     // Our own font configuration, so that text renders the same wherever we build.

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "common/number_text.h"
 #include "platform/font.h"
-#include "platform/format.h"
 #include "platform/options.h"
 #include "platform/platform.h"
 
@@ -54,11 +54,11 @@ struct Demo {
         dc.DrawText(L"Tap a button, or use the arrows & Enter", {0, 50, 240, 70},
                     DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
         for (int i = 0; i < kButtonCount; ++i) {
-            dc.DrawText(Format(L"Button %d: %d taps", i + 1, counts[i]),
+            dc.DrawText(L"Button " + std::wstring(quendal::NumberText(i + 1).View()) + L": " +
+                            std::wstring(quendal::NumberText(counts[i]).View()) + L" taps",
                         Rect::FromSize(30, 120 + i * 18, 200, 16), DT_SINGLELINE | DT_NOPREFIX);
         }
-        dc.DrawText(Format(L"Last key: %s", lastKey), {20, 175, 220, 190},
-                    DT_SINGLELINE | DT_NOPREFIX);
+        dc.DrawText(L"Last key: " + lastKey, {20, 175, 220, 190}, DT_SINGLELINE | DT_NOPREFIX);
         static const wchar_t* const kLabels[kButtonCount] = {L"One", L"Two", L"Three"};
         for (int i = 0; i < kButtonCount; ++i) {
             const Rect r = ButtonRect(i);
@@ -123,7 +123,7 @@ struct Demo {
             }
             case WM_KEYUP:
                 if (!(lParam & kKeyPreviousStateBit)) return 0;
-                lastKey = Format(L"%d", int(wParam));
+                lastKey = quendal::NumberText(int(wParam)).View();
                 w.Invalidate({0, 175, 240, 190});
                 if (wParam == VK_LEFT || wParam == VK_RIGHT) {
                     w.Invalidate(ButtonRect(focused));

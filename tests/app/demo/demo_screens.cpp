@@ -1,4 +1,4 @@
-#include "app/demo/demo_screens.h"
+#include "tests/app/demo/demo_screens.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-// Two plain screens for trying the shell out before the game's own screens exist: a "menu" with
+// Two plain screens that the shell's tests plug into it in place of the game's: a "menu" with
 // four bands (New game, Continue, Statistics, Exit) and a "table" that marks every tap, plays a
 // short sound, changes colour on the hardware keys F1 to F4 and goes back to the menu from its
 // Menu button or Enter. Their colours and places are fixed, so a test can find them on screen.
