@@ -393,6 +393,23 @@ TEST_F(MatchFixture, FacingTheWholeStackOnlyFoldAndAllInAreOpen) {
     EXPECT_NE(match.HumanAllIn(), 0u);
 }
 
+// Quick fold from the command line is on for the run; the store keeps the player's own choice.
+TEST(MatchFiles, TheSessionsQuickFoldIsOnForTheRunAndStoredNowhere) {
+    TempDir dir;
+    Session session = SessionIn(dir.path());
+    session.quickFold = true;
+    {
+        Match match(nullptr, Match::Storage::Files, session);
+        EXPECT_EQ(match.quickFold, 1);
+        EXPECT_EQ(match.Settings().quickFold, 0);
+    }
+    EXPECT_EQ(testing::ReadAll(SettingsFilePath(session.data)).find("quickFold"),
+              std::string::npos);
+    session.quickFold = false;
+    Match match(nullptr, Match::Storage::Files, session);
+    EXPECT_EQ(match.quickFold, 0);
+}
+
 TEST(MatchFiles, ReadsTheSettingsStoreWithoutASaveAndWritesBothAtTheEnd) {
     TempDir dir;
     const Session session = SessionIn(dir.path());
