@@ -7,6 +7,7 @@
 
 #include "app/shell_texts.h"
 #include "common/excerpt.h"
+#include "common/utf8.h"
 #include "platform/close_signals.h"
 #include "platform/headless.h"
 #include "platform/options.h"
@@ -178,6 +179,12 @@ int RunDesktopProgram(int argc, char** argv, const ScreenFactory& screens) {
     std::unique_ptr<platform::SdlBackend> backend =
         platform::CreateSdlBackend(options, kIconResource);
     platform::SdlBackend* sdl = backend.get();
+    // A window larger than the screen would be cut off without a word.
+    if (!platform::CheckDesktopFits(kRequiredScreen, error)) {
+        std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+        sdl->ShowMessageBox(kWindowTitle, FromUtf8(error), platform::MessageBoxIcon::Stop);
+        return 1;
+    }
     // Read only once the program runs: a refused or second copy makes no folder.
     shell.beforeWindow = [sdl] { sdl->SetFullScreen(StoredFullScreen()); };
     sdl->OnFullScreenSwitched(StoreFullScreen);
@@ -207,6 +214,8 @@ int RunDesktopProgram(int argc, char** argv, const ScreenFactory& screens) {
         AddFastForward(platform);
         App app(platform, screens, shell);
         code = app.Run();
+        // Said on standard error by the backend; never taken for a success.
+        if (code == 0 && sdl->WindowFailed()) code = 1;
     }
     return code;
 }
