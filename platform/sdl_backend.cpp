@@ -382,10 +382,14 @@ void SdlBackend::SetFullScreen(bool on) {
         // Where nobody grants it (no window manager, or one without full screen) the request
         // would change SDL's idea of the window's size and nothing else: it is not made.
         if (!X11CanFullScreen(window_)) return;
+        Size was;
+        SDL_GetWindowSize(window_, &was.width, &was.height);
         if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
         if (!X11IsFullScreen(window_, kFullScreenWaitMs)) {
-            // Refused: the window stays as it is, and SDL knows it again.
+            // Refused: the window stays as it is, and SDL is told its size again (it took the
+            // display's for the window's when it asked).
             SDL_SetWindowFullscreen(window_, 0);
+            SDL_SetWindowSize(window_, was.width, was.height);
             Draw();
             return;
         }
