@@ -64,6 +64,7 @@ weston_ready() {
 output=
 wait_for 30 "weston's socket and its output window" weston_ready ||
   fail "weston did not start: $(tail -n 20 "$work/weston.log" "$work/weston.out")"
+xdotool windowfocus --sync "$output" 2>/dev/null
 
 # --- 3. A window SDL cannot draw in (no framebuffer of its own on Wayland, and none through a
 # renderer either): said, and the program ends with an error, leaving the lock to the next.
@@ -84,6 +85,7 @@ game_pid=$!
 pids+=("$game_pid")
 
 mkdir -p "$shots"
+rm -f "$shots"/*-not-found.png
 # Weston draws the pointer over the window: it is kept on the empty middle of weston's panel,
 # which no window covers.
 park_pointer() { xdotool mousemove --window "$output" 400 10; }
@@ -118,8 +120,8 @@ expect venue "the venue panel after a tap on New Game"
 echo "the venue panel: $shots/venue.png"
 
 # --- 6. Escape, a key, closes it: the menu again, at the same place.
-# Keys through the X server's own input (XTEST) to weston's window, which has the X focus.
-xdotool windowfocus --sync "$output" 2>/dev/null
+# Keys through the X server's own input (XTEST) to weston's window, which has had the X focus
+# since weston started (a key right after the focus moved was now and then lost on the way).
 xdotool key Escape
 expect menu "the main menu after Escape"
 [ "$at" = "$mx $my" ] || fail "the window moved from $mx,$my to $at"
