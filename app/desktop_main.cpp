@@ -7,6 +7,7 @@
 
 #include "app/shell_texts.h"
 #include "common/excerpt.h"
+#include "common/utf8.h"
 #include "platform/close_signals.h"
 #include "platform/headless.h"
 #include "platform/options.h"
@@ -119,6 +120,12 @@ int RunDesktopProgram(const DesktopOptions& options, const ScreenFactory& screen
     std::unique_ptr<platform::SdlBackend> backend =
         platform::CreateSdlBackend(options.platform, kIconResource);
     platform::SdlBackend* sdl = backend.get();
+    // A window larger than the screen would be cut off without a word.
+    if (!platform::CheckDesktopFits(kRequiredScreen, error)) {
+        std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+        sdl->ShowMessageBox(kWindowTitle, FromUtf8(error), platform::MessageBoxIcon::Stop);
+        return 1;
+    }
     // Read only once the program runs: a refused or second copy makes no folder.
     const DataFolder& folder = options.session.data;
     shell.beforeWindow = [sdl, &folder] { sdl->SetFullScreen(StoredFullScreen(folder)); };
@@ -149,6 +156,8 @@ int RunDesktopProgram(const DesktopOptions& options, const ScreenFactory& screen
         AddFastForward(platform);
         App app(platform, screens, shell);
         code = app.Run();
+        // Said on standard error by the backend; never taken for a success.
+        if (code == 0 && sdl->WindowFailed()) code = 1;
     }
     return code;
 }
