@@ -111,8 +111,14 @@ echo "the main menu at $mx,$my of weston's output: $shots/menu.png"
 
 # --- 5. A tap on New Game (device pixel 120, 138) opens the venue panel.
 # The click only once weston has taken the pointer there: its arrow drawn over the menu.
-xdotool mousemove --window "$output" $((mx + 2 * 120 + 1)) $((my + 2 * 138 + 1))
-pointer_over_menu() { ! shows menu; }
+# Under load weston now and then missed the one motion; each look moves the pointer again, by
+# a pixel to and fro, so that every try is a real motion inside the button.
+moves=0
+pointer_over_menu() {
+  moves=$((moves + 1))
+  xdotool mousemove --window "$output" $((mx + 2 * 120 + 1 + moves % 2)) $((my + 2 * 138 + 1))
+  ! shows menu
+}
 wait_for 20 "weston's pointer over the menu" pointer_over_menu || fail "weston's pointer never moved"
 xdotool click 1
 park_pointer
