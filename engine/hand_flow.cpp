@@ -174,7 +174,7 @@ uint32_t HandFlow::StepDealHoleCards() {
 }
 
 uint32_t HandFlow::StepBetting() {
-    if (table_.HandOver()) return Settle();
+    if (table_.HandOver()) return SettleFromBetting();
 
     uint32_t flags = 0;
     const bool smallBlind = table_.SmallBlindDue();
@@ -248,8 +248,14 @@ uint32_t HandFlow::StepBetting() {
                      (folded ? Redraw::SeatCards : Redraw::SeatChips);
         }
     }
-    if (table_.HandOver()) return Settle();
+    if (table_.HandOver()) return SettleFromBetting();
     return flags;
+}
+
+uint32_t HandFlow::SettleFromBetting() {
+    // The decision that ended the hand is shown with the settlement of the same step: its
+    // message, and a folder's cards taken off the table.
+    return Settle() | Redraw::Message | Redraw::SeatCards;
 }
 
 uint32_t HandFlow::Settle() {

@@ -196,8 +196,66 @@ void Match::MatchEnd() {
     if (place == 1 && (tournament == 0 || gameLevel == 2)) AddClamped(records.Won[record], 1);
 }
 
+bool Match::HumanWon() const {
+    return flow.order[0] == 0;
+}
+
 bool Match::StageWon() const {
-    return tournament == 1 && gameLevel != 2 && flow.order[0] == 0;
+    return tournament == 1 && gameLevel != 2 && HumanWon();
+}
+
+bool Match::TournamentWon() const {
+    return tournament == 1 && gameLevel == 2 && HumanWon();
+}
+
+void Match::PlayGameOverSounds() {
+    if (!HumanWon()) return;
+    PlaySoundSlot(SoundEvent::HumanWonGame, SoundMode::Wait);
+    PlaySoundSlot(SoundEvent::HumanWonGameAfter, SoundMode::Wait);
+    PlaySoundSlot(SoundEvent::HumanWinsMatch, SoundMode::Wait);
+    PlaySoundSlot(SoundEvent::HumanWinsMatchAfter, SoundMode::Background);
+}
+
+void Match::PlayTournamentWonSounds() {
+    PlaySoundSlot(SoundEvent::HumanWinsMatch, SoundMode::Wait);
+    PlaySoundSlot(SoundEvent::HumanWinsMatchAfter, SoundMode::Background);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Leaving the table and coming back
+
+bool Match::EliminationQuestionDue() const {
+    return flow.state == FlowState::AwaitDeal && spectating == 0 && table.seats[0].chips <= 0 &&
+           !table.MatchOver();
+}
+
+uint32_t Match::Resume() {
+    const uint32_t shown = Redraw::RepaintAll | Redraw::RestartTimer | Redraw::SeatsAndBlinds |
+                           Redraw::Pot | Redraw::AllLabels | Redraw::AllCards | Redraw::AllChips;
+    // At the human's turn the flow raised that turn before and waits on it.
+    const bool humanToAct = HumanToAct();
+    const bool waitsOnHuman = flow.state == FlowState::AwaitDeal || humanToAct;
+    // The human's action is then drawn at the human's seat, as when the flow raises the turn.
+    if (humanToAct) flow.announcedSeat = 0;
+    return shown | (waitsOnHuman ? Redraw::HumanTurn : Redraw::ButtonsOff) |
+           (EliminationQuestionDue() ? Redraw::Eliminated : 0);
+}
+
+SaveReport Match::StoreForNextStart(bool eliminationQuestionOpen) {
+    if (active != 0 && started == 0) {
+        // The human declined to watch and only the statistics were left to close: the match is
+        // over for them, as closing the statistics would have made it.
+        LeaveTable();
+    } else if (active == 0 && StageWon()) {
+        // A tournament stage won with its panels still open: the tournament goes on, and the
+        // next start begins the next stage rather than losing it.
+        StartMatch(kStartNextStage);
+    }
+    const int32_t asked = spectating;
+    if (eliminationQuestionOpen) spectating = 0;
+    const SaveReport report = SaveAll();
+    spectating = asked;
+    return report;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -87,8 +87,17 @@ class Match : public HandFlowHost {
     uint32_t StartMatch(int32_t kind);
     // Books the finished match into the records; does nothing unless a match is active.
     void MatchEnd() override;
-    // The human won the last hand of a tournament stage before the final one.
+    // The human won the match just ended: the first winner of its last hand is seat 0. Every
+    // other answer about who won is this one.
+    bool HumanWon() const;
+    // The human won a tournament stage before the final one: the tournament goes on.
     bool StageWon() const;
+    // The human won the final stage: the tournament is won.
+    bool TournamentWon() const;
+    // The sounds that end a match, for the panels to play as they show it: the game-over
+    // panel's (the human's victory; nothing when an opponent won) and the tournament's win.
+    void PlayGameOverSounds();
+    void PlayTournamentWonSounds();
     // The human's place in the match last booked by MatchEnd (1 to 6), 0 before any.
     int32_t LastPlace() const { return lastPlace_; }
 
@@ -129,6 +138,19 @@ class Match : public HandFlowHost {
         MatchEnd();
         return StageWon();
     }
+    // A panel of the end of a match has closed (its answer acted on): the game is stored.
+    void EndOfMatchPanelClosed() { Autosave(); }
+    // The human is out of chips, not yet asked whether to watch, and the match goes on: the
+    // elimination question is due (it was left open when the game was left or stopped).
+    bool EliminationQuestionDue() const;
+    // Showing the match again after the menu: the redraw flags for the table screen. Between
+    // hands, or at the human's turn, the choices come back with the timer stopped; otherwise
+    // the flow goes on. An elimination question that is due is asked again.
+    uint32_t Resume();
+    // Stores the game as the next start should find it (the shell's last save): a match the
+    // human declined to watch is booked, a won stage goes on to the next one, and an
+    // elimination question still open is stored unasked, so Continue asks it again.
+    SaveReport StoreForNextStart(bool eliminationQuestionOpen);
 
     // Sound event 0 to 15 in mode wait, background or deferred; 16 plays the deferred sound.
     void PlaySoundSlot(int32_t event, int32_t mode) override;

@@ -155,7 +155,12 @@ uint32_t MatchRunner::StepOnce() {
     CheckChips();
     // The screen flushes the deferred sound once it has drawn the step.
     match_.FlushSound();
-    TraceMessage(flags);
+    // The trace has never told the decision that ends a hand (its step settles the hand too):
+    // it stays as it was, so traces compare across versions.
+    const int32_t after = match_.flow.state;
+    const bool settled = before == FlowState::Betting &&
+                         (after == FlowState::Showdown || after == FlowState::AnnounceResults);
+    TraceMessage(settled ? flags & ~Redraw::Message : flags);
     if (match_.flow.state == FlowState::HandEnd && before != FlowState::HandEnd) TraceHandEnd();
     return flags;
 }

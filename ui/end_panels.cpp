@@ -106,18 +106,15 @@ ScreenCode GameOverPanel::OnKey(Window& window, int key, platform::LParam flags)
 
 bool GameOverPanel::Create(Window& window) {
     if (!ButtonPopup::Create(window)) return false;
+    match_.PlayGameOverSounds();
     // Without its words the panel still closes the match; it only reads "Game Over".
     ComposePicture();
     return true;
 }
 
 bool GameOverPanel::ComposePicture() {
-    const bool humanWon = match_.flow.order[0] == 0;
+    const bool humanWon = match_.HumanWon();
     if (humanWon) {
-        match_.PlaySoundSlot(SoundEvent::HumanWonGame, SoundMode::Wait);
-        match_.PlaySoundSlot(SoundEvent::HumanWonGameAfter, SoundMode::Wait);
-        match_.PlaySoundSlot(SoundEvent::HumanWinsMatch, SoundMode::Wait);
-        match_.PlaySoundSlot(SoundEvent::HumanWinsMatchAfter, SoundMode::Background);
         lines_[0] = std::wstring(L"You have") + L" won the";
     } else {
         lines_[0] =

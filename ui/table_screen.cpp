@@ -181,39 +181,11 @@ void TableScreen::Resume(Window& window) {
     StopStepTimer(window);
     ResetSeatViews();
     ResetCaptions();
-    const uint32_t shown = Redraw::RepaintAll | Redraw::RestartTimer | Redraw::SeatsAndBlinds |
-                           Redraw::Pot | Redraw::AllLabels | Redraw::AllCards | Redraw::AllChips;
-    // Between hands Deal comes back with the timer stopped, and so do the human's choices when
-    // the game was left at the human's turn (the flow raised that turn before and waits on it);
-    // otherwise the flow goes on and raises the human's turn itself when it comes.
-    const bool waitsOnHuman = match_->flow.state == FlowState::AwaitDeal || match_->HumanToAct();
-    // The human's action is then drawn at the human's seat, as when the flow raises the turn.
-    if (match_->HumanToAct()) match_->flow.announcedSeat = 0;
-    // A human out of chips who was not yet asked whether to watch (the game was left, or the
-    // program stopped, with the question open) is asked now.
-    const bool ask = match_->flow.state == FlowState::AwaitDeal && match_->spectating == 0 &&
-                     match_->table.seats[0].chips <= 0 && !match_->table.MatchOver();
-    ApplyFlags(window, shown | (waitsOnHuman ? Redraw::HumanTurn : Redraw::ButtonsOff) |
-                           (ask ? Redraw::Eliminated : 0));
+    ApplyFlags(window, match_->Resume());
 }
 
 SaveReport TableScreen::StoreGame() {
-    if (match_->active != 0 && match_->started == 0) {
-        // The human declined to watch and only the statistics were left to close: the match is
-        // over for them, as closing the statistics would have made it.
-        match_->LeaveTable();
-    } else if (match_->active == 0 && match_->StageWon()) {
-        // A tournament stage won with its panels still open: the tournament goes on, and the
-        // next start begins the next stage rather than losing it.
-        match_->StartMatch(kStartNextStage);
-    }
-    // An elimination question left unanswered is asked again when the game is continued.
-    const bool unanswered = dynamic_cast<EliminatedPanel*>(child_.get()) != nullptr;
-    const int32_t spectating = match_->spectating;
-    if (unanswered) match_->spectating = 0;
-    const SaveReport report = match_->SaveAll();
-    match_->spectating = spectating;
-    return report;
+    return match_->StoreForNextStart(dynamic_cast<EliminatedPanel*>(child_.get()) != nullptr);
 }
 
 void TableScreen::ResetSeatViews() {
@@ -299,10 +271,6 @@ void TableScreen::ApplyFlags(Window& window, uint32_t flags) {
         if (flags & Redraw::SeatCards) SeatCards(seat, drawing(), context());
         if (flags & Redraw::SeatLabel) SeatLabel(seat, drawing());
         if (flags & Redraw::SeatChips) SeatChips(seat, drawing());
-    }
-    if (flags & Redraw::InvalidateAll) {
-        window.Invalidate();
-        flags |= Redraw::RepaintAll;
     }
     if (flags & Redraw::Pot) {
         // A new pot is white again: the last hand's green winnings caption must not stay on
@@ -550,7 +518,7 @@ ScreenCode TableScreen::HandleMessage(Window& window, uint32_t message, WParam w
                                      !(code == GameStatsPanel::kClose && statsEndOfMatch_ == 0);
         child_.reset();
         const ScreenCode result = PanelResult(code, window);
-        if (endOfMatchPanel) match_->Autosave();
+        if (endOfMatchPanel) match_->EndOfMatchPanelClosed();
         return result;
     }
 
@@ -670,17 +638,7 @@ ScreenCode TableScreen::Activate(Window& window, int32_t id) {
 
 void TableScreen::OnStepTick(Window& window) {
     sounds_.Hold(match_->QuickStep());
-    const int32_t before = match_->flow.state;
-    uint32_t flags = match_->Step();
-    const int32_t after = match_->flow.state;
-    // A decision that ends the hand is settled in the same step, and the step answers only the
-    // settlement's flags: the decision's message and a folder's cards are shown here too, or
-    // the line would keep the previous message and the folded cards would stay on the table.
-    if (before == FlowState::Betting &&
-        (after == FlowState::Showdown || after == FlowState::AnnounceResults)) {
-        flags |= Redraw::Message | Redraw::SeatCards;
-    }
-    ApplyFlags(window, flags);
+    ApplyFlags(window, match_->Step());
 }
 
 void TableScreen::PaintWindow(Window& window) {
@@ -743,9 +701,8 @@ ScreenCode TableScreen::PanelResult(ScreenCode code, Window& window) {
             return kHandled;
         case GameOverPanel::kClose:
         case GameOverPanel::kContinue:
-            if (match_->tournament == 1 && match_->gameLevel == 2 && match_->flow.order[0] == 0) {
-                match_->PlaySoundSlot(SoundEvent::HumanWinsMatch, SoundMode::Wait);
-                match_->PlaySoundSlot(SoundEvent::HumanWinsMatchAfter, SoundMode::Background);
+            if (match_->TournamentWon()) {
+                match_->PlayTournamentWonSounds();
                 if (makers_.tournamentWinner && OpenPanel(makers_.tournamentWinner(), window)) {
                     return kHandled;
                 }

@@ -90,7 +90,11 @@ TEST_F(FlowFixture, EveryoneFoldingToTheBigBlindEndsTheHandInTheSameTick) {
     table.ApplyAction(Action{0, 0});  // the human folds
     host.script = {Choice::Fold};     // seat 1, the small blind
     flags = flow.Step();
-    EXPECT_EQ(flags, Redraw::AllChips | Redraw::AllLabels | Redraw::Pot);
+    // The fold is shown with the settlement: its message and the folder's cards taken away.
+    EXPECT_EQ(flags, Redraw::AllChips | Redraw::AllLabels | Redraw::Pot | Redraw::Message |
+                         Redraw::SeatCards);
+    EXPECT_EQ(flow.message, L"Ann folds");
+    EXPECT_EQ(flow.announcedSeat, 1);
     EXPECT_EQ(flow.state, FlowState::AnnounceResults);
     EXPECT_EQ(flow.counter, 1);
     EXPECT_EQ(flow.topCount, 1);
@@ -153,10 +157,11 @@ TEST_F(FlowFixture, AllInForLessThatLosesIsAnnouncedAsEliminated) {
             EXPECT_EQ(TotalChips(), total);
         }
     }
+    // The step that settles the river redraws the line it found (no decision was made in it).
     EXPECT_EQ(messages, (std::vector<std::wstring>{L"Here comes The Flop", L"Here's The Turn",
-                                                   L"The River", L"Showdown", L"Ann has  King high",
-                                                   L"Bob has  Pair of Aces", L"Ann is eliminated",
-                                                   L"Bob wins $60"}));
+                                                   L"The River", L"The River", L"Showdown",
+                                                   L"Ann has  King high", L"Bob has  Pair of Aces",
+                                                   L"Ann is eliminated", L"Bob wins $60"}));
     EXPECT_EQ(table.seats[1].chips, 0);
     EXPECT_EQ(table.seats[2].chips, 530);
     EXPECT_EQ(host.count(FlowCounter::Showdowns), 1);
