@@ -74,8 +74,7 @@ int main(int argc, char** argv) {
         // one in a window, the virtual one headless, so that a script replays the same game.
         SetTickSource([](void* p) { return static_cast<platform::Platform*>(p)->TickCount(); },
                       &platform);
-        std::unique_ptr<TableScreenApi> table =
-            MakeTableScreen(player.get(), Match::Storage::Files);
+        std::unique_ptr<TableScreenApi> table = MakeTableScreen(player.get(), MatchStorage::Files);
         noTable = table == nullptr;
         return table;
     };

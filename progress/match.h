@@ -15,6 +15,7 @@
 #include "engine/seat_panel.h"
 #include "engine/table.h"
 #include "progress/hand_history.h"
+#include "progress/match_storage.h"
 #include "progress/save_report.h"
 #include "progress/settings_store.h"
 #include "progress/sound.h"
@@ -52,9 +53,7 @@ bool QuickFoldOverride();
 
 class Match : public HandFlowHost {
   public:
-    // Files: the settings store and "Quendal.sav" are read now and written at destruction.
-    // NoFiles: neither is touched (a simulation or a test that must not see the player's game).
-    enum class Storage { Files, NoFiles };
+    using Storage = MatchStorage;
 
     explicit Match(SoundPlayer* player = nullptr, Storage storage = Storage::Files);
     ~Match() override;

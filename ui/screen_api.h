@@ -6,7 +6,8 @@
 #include <memory>
 
 #include "gfx/screen.h"
-#include "progress/match.h"
+#include "progress/match_storage.h"
+#include "progress/save_report.h"
 #include "progress/sound.h"
 
 namespace quendal {
@@ -54,7 +55,7 @@ class MenuScreenApi : public Screen {
 // The game's two full screens. The table screen's match plays its sounds through `player` (null:
 // silence) and reads and writes the player's files unless `storage` says NoFiles.
 std::unique_ptr<TableScreenApi> MakeTableScreen(SoundPlayer* player,
-                                                Match::Storage storage = Match::Storage::Files);
+                                                MatchStorage storage = MatchStorage::Files);
 std::unique_ptr<MenuScreenApi> MakeMainMenu();
 
 }  // namespace quendal

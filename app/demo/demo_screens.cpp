@@ -7,6 +7,7 @@
 
 #include "platform/font.h"
 #include "platform/resource_entry.h"
+#include "progress/match.h"
 #include "progress/paths.h"
 
 namespace quendal::app::demo {
