@@ -358,6 +358,23 @@ uint32_t Match::PressDeal() {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Options and records
+
+void Match::SetOptions(int32_t newSoundOn, int32_t newGameSpeed) {
+    soundOn = newSoundOn;
+    gameSpeed = newGameSpeed;
+}
+
+void Match::ResetRecords() {
+    records.Entered.fill(0);
+    records.Won.fill(0);
+    records.Placement.fill(0.0f);
+    // Stored at once, the saved game too (its records win at the next start): the player asked
+    // for it, and it must hold even if the game is killed.
+    StoreGameAndRecords();
+}
+
+// ---------------------------------------------------------------------------------------------
 // Sound
 
 void Match::PlaySoundSlot(int32_t event, int32_t mode) {

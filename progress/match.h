@@ -60,25 +60,61 @@ class Match : public HandFlowHost {
     Match(const Match&) = delete;
     Match& operator=(const Match&) = delete;
 
-    // ---- The game (saved with it) ----
-    Table table;
-    SoundSlots sounds;  // not saved
-    SeatPanels panels;
-    ChipPile potPile;
-    int32_t gameSpeed = 1;  // 0 to 3
-    int32_t soundOn = 0;
+    // ---- The game, as the screens and the simulator read it ----
+    const Table& GetTable() const { return table; }
+    const HandFlow& Flow() const { return flow; }
+    const SeatPanels& Panels() const { return panels; }
+    const ChipPile& PotPile() const { return potPile; }
+    const SoundSlots& Sounds() const { return sounds; }
+    const GameCounters& Counters() const { return counters; }
+    const VenueRecords& Records() const { return records; }
+    int32_t GameSpeed() const { return gameSpeed; }  // 0 to 3
+    int32_t SoundOn() const { return soundOn; }
     // Hands the human has no decision left in go by quickly (the settings store's choice, or
     // the command line's for this run); not in the saved game.
-    int32_t quickFold = 0;
-    HandFlow flow{table, panels, potPile, *this};
-    GameCounters counters{};
-    int32_t spectating = 0;  // the elimination question was asked; the match goes on without us
-    int32_t firstBlindsMessage = 0;
-    int32_t started = 0;
-    VenueRecords records;
-    int32_t gameLevel = 0;  // venue of the match or stage, 0 to 2
-    int32_t tournament = 0;
-    int32_t active = 0;  // a match is in progress
+    bool QuickFold() const { return quickFold != 0; }
+    int32_t GameLevel() const { return gameLevel; }  // venue of the match or stage, 0 to 2
+    // The flags as stored: 1 while the match is a tournament; 1 while a match is in progress;
+    // 1 once the match was set up, 0 again when the human declined to watch the rest of it.
+    int32_t Tournament() const { return tournament; }
+    int32_t Active() const { return active; }
+    int32_t Started() const { return started; }
+
+    // The options the player chose (options panel): speed 0 to 3 and sound on or off.
+    void SetOptions(int32_t newSoundOn, int32_t newGameSpeed);
+    // Writes the message line (the table's own notices between the flow's).
+    void SetMessage(std::wstring_view text) { flow.SetMessage(text); }
+    // The statistics panels' Reset: the records of every venue start again.
+    void ResetRecords();
+
+    // Every field as it is saved, for the save file's loader (and the tests that set a match
+    // up the way a loaded file would). The game itself goes through the operations.
+    struct Fields {
+        Table& table;
+        SeatPanels& panels;
+        ChipPile& potPile;
+        int32_t& gameSpeed;
+        int32_t& soundOn;
+        HandFlow& flow;
+        GameCounters& counters;
+        int32_t& spectating;
+        int32_t& firstBlindsMessage;
+        int32_t& started;
+        VenueRecords& records;
+        int32_t& gameLevel;
+        int32_t& tournament;
+        int32_t& active;
+    };
+    Fields SavedFields() {
+        return {table,      panels,     potPile,
+                gameSpeed,  soundOn,    flow,
+                counters,   spectating, firstBlindsMessage,
+                started,    records,    gameLevel,
+                tournament, active};
+    }
+    // What the writer stores beyond the readers above.
+    int32_t FirstBlindsMessage() const { return firstBlindsMessage; }
+    int32_t SpectatingFlag() const { return spectating; }
 
     // ---- Matches ----
     // Sets up a match of the kind (0 to 4) and answers the redraw flags for the table screen;
@@ -202,6 +238,26 @@ class Match : public HandFlowHost {
     bool TakeFirstBlindsMessage() override;
 
   private:
+    // The game (saved with it, but for the sound table and quick fold).
+    Table table;
+    SoundSlots sounds;  // not saved
+    SeatPanels panels;
+    ChipPile potPile;
+    int32_t gameSpeed = 1;  // 0 to 3
+    int32_t soundOn = 0;
+    // Hands the human has no decision left in go by quickly (the settings store's choice, or
+    // the command line's for this run); not in the saved game.
+    int32_t quickFold = 0;
+    HandFlow flow{table, panels, potPile, *this};
+    GameCounters counters{};
+    int32_t spectating = 0;  // the elimination question was asked; the match goes on without us
+    int32_t firstBlindsMessage = 0;
+    int32_t started = 0;
+    VenueRecords records;
+    int32_t gameLevel = 0;  // venue of the match or stage, 0 to 2
+    int32_t tournament = 0;
+    int32_t active = 0;  // a match is in progress
+
     void ClearPanels();
     uint32_t AfterHumanAction(uint32_t flags);
     void ObserveHumanAction(int32_t chips);

@@ -60,7 +60,7 @@ uint32_t MatchRunner::TickOf(void* self) {
 void MatchRunner::Violation(const std::string& what) {
     ++violations_;
     if (notes_.size() < kMaxNotes) {
-        notes_.push_back("hand " + Number(match_.table.handNumber) + ": " + what);
+        notes_.push_back("hand " + Number(match_.GetTable().handNumber) + ": " + what);
     }
 }
 
@@ -80,9 +80,9 @@ MatchOutcome MatchRunner::PlayMatch(int32_t kind) {
     MatchOutcome outcome;
     match_.StartMatch(kind);
     match_.FlushSound();  // the screen's repaint flushes
-    outcome.venue = match_.gameLevel;
-    outcome.stage = match_.tournament == 1 ? match_.gameLevel + 1 : 0;
-    totalChips_ = kSeatCount * match_.table.startingChips;
+    outcome.venue = match_.GameLevel();
+    outcome.stage = match_.Tournament() == 1 ? match_.GameLevel() + 1 : 0;
+    totalChips_ = kSeatCount * match_.GetTable().startingChips;
     const int64_t handsBefore = hands_;
 
     for (;;) {
@@ -113,17 +113,17 @@ MatchOutcome MatchRunner::PlayMatch(int32_t kind) {
     const bool nextStage = match_.LeaveTable();
     outcome.hands = static_cast<int32_t>(hands_ - handsBefore);
     outcome.place = match_.LastPlace();
-    outcome.winner = match_.table.finishOrder[5];
-    outcome.winnerName = std::wstring(SeatName(match_.table, outcome.winner));
+    outcome.winner = match_.GetTable().finishOrder[5];
+    outcome.winnerName = std::wstring(SeatName(match_.GetTable(), outcome.winner));
     outcome.stageWon = outcome.finished && nextStage;
     CheckHandStart();  // the last eliminations are booked by now
     return outcome;
 }
 
 uint32_t MatchRunner::StepOnce() {
-    Table& t = match_.table;
-    const int32_t before = match_.flow.state;
-    now_ += static_cast<uint32_t>(StepTimerPeriod(before, match_.gameSpeed, match_.soundOn));
+    const Table& t = match_.GetTable();
+    const int32_t before = match_.Flow().state;
+    now_ += static_cast<uint32_t>(StepTimerPeriod(before, match_.GameSpeed(), match_.SoundOn()));
 
     // A blind post must take the scheduled blind, or the whole stack when that is less.
     int32_t blindSeat = -1, blindDue = 0, chipsBefore = 0;
@@ -157,16 +157,16 @@ uint32_t MatchRunner::StepOnce() {
     match_.FlushSound();
     // The trace has never told the decision that ends a hand (its step settles the hand too):
     // it stays as it was, so traces compare across versions.
-    const int32_t after = match_.flow.state;
+    const int32_t after = match_.Flow().state;
     const bool settled = before == FlowState::Betting &&
                          (after == FlowState::Showdown || after == FlowState::AnnounceResults);
     TraceMessage(settled ? flags & ~Redraw::Message : flags);
-    if (match_.flow.state == FlowState::HandEnd && before != FlowState::HandEnd) TraceHandEnd();
+    if (match_.Flow().state == FlowState::HandEnd && before != FlowState::HandEnd) TraceHandEnd();
     return flags;
 }
 
 uint32_t MatchRunner::HumanDecides() {
-    Table& t = match_.table;
+    const Table& t = match_.GetTable();
     uint32_t flags = 0;
     switch (policy_) {
         case HumanPolicy::Call:
@@ -207,13 +207,13 @@ uint32_t MatchRunner::HumanDecides() {
 }
 
 void MatchRunner::CheckChips() {
-    const Table& t = match_.table;
+    const Table& t = match_.GetTable();
     int64_t chips = 0;
     for (int32_t s = 0; s < kSeatCount; ++s) {
         if (t.seats[s].chips < 0) Violation("seat " + Number(s) + " has negative chips");
         chips += t.seats[s].chips;
     }
-    const int32_t state = match_.flow.state;
+    const int32_t state = match_.Flow().state;
     // An uncontested pot is paid without emptying the pot (the next deal does that).
     const bool potPaidOut = !BeforeSettlement(state) && t.AllButOneFolded();
     const int64_t inPlay = chips + (potPaidOut ? 0 : t.potTotal);
@@ -221,8 +221,8 @@ void MatchRunner::CheckChips() {
         Violation("chips not conserved: " + Number(inPlay) + " in play of " + Number(totalChips_));
     }
     if (BeforeSettlement(state)) {
-        int64_t piles = match_.potPile.amount;
-        for (const SeatPanel& panel : match_.panels) piles += panel.betPile.amount;
+        int64_t piles = match_.PotPile().amount;
+        for (const SeatPanel& panel : match_.Panels()) piles += panel.betPile.amount;
         if (piles != t.potTotal) {
             Violation("chip piles hold " + Number(piles) + " for a pot of " + Number(t.potTotal));
         }
@@ -230,9 +230,9 @@ void MatchRunner::CheckChips() {
 }
 
 void MatchRunner::CheckHandStart() {
-    const Table& t = match_.table;
-    if (match_.flow.state == FlowState::DealHoleCards) {
-        const int32_t scheduled = ScheduledBigBlind(match_.gameLevel, t.handNumber);
+    const Table& t = match_.GetTable();
+    if (match_.Flow().state == FlowState::DealHoleCards) {
+        const int32_t scheduled = ScheduledBigBlind(match_.GameLevel(), t.handNumber);
         if (t.bigBlind != scheduled || t.betUnit != t.bigBlind) {
             Violation("big blind " + Number(t.bigBlind) + " where the schedule says " +
                       Number(scheduled));
@@ -261,19 +261,19 @@ void MatchRunner::CheckHandStart() {
 }
 
 void MatchRunner::TraceMessage(uint32_t flags) {
-    if (!trace_ || !(flags & Redraw::Message) || !match_.flow.HasMessage()) return;
-    trace_("  " + ToUtf8(match_.flow.message));
+    if (!trace_ || !(flags & Redraw::Message) || !match_.Flow().HasMessage()) return;
+    trace_("  " + ToUtf8(match_.Flow().message));
 }
 
 void MatchRunner::TraceHandEnd() {
     if (!trace_) return;
-    const Table& t = match_.table;
+    const Table& t = match_.GetTable();
     std::string board = "  board:";
     for (int32_t i = 0; i < t.board.count; ++i) board += " " + CardText(t.board.cards[i]);
     if (t.board.count == 0) board += " none";
     trace_(board);
     for (int32_t s = 0; s < kSeatCount; ++s) {
-        const SeatPanel& panel = match_.panels[s];
+        const SeatPanel& panel = match_.Panels()[s];
         if (!panel.revealCards || panel.GetHandText().empty()) continue;
         trace_("  shown: " + ToUtf8(SeatName(t, s)) + " " + CardText(t.seats[s].holeCards[0]) +
                " " + CardText(t.seats[s].holeCards[1]) + "," + ToUtf8(panel.GetHandText()));

@@ -89,9 +89,9 @@ void WriteTable(Writer& w, const Table& t) {
 }
 
 void WriteState(Writer& w, const Match& m) {
-    const HandFlowFields& f = m.flow.Fields();
-    w.Int(m.gameSpeed);
-    w.Int(m.soundOn);
+    const HandFlowFields& f = m.Flow().Fields();
+    w.Int(m.GameSpeed());
+    w.Int(m.SoundOn());
     w.Int(f.counter);
     w.Int(f.cursor);
     w.Int(f.playersAtStart);
@@ -108,18 +108,18 @@ void WriteState(Writer& w, const Match& m) {
         w.Int(f.winnings[i]);
     }
     w.Int(f.winnerStack);
-    for (int32_t value : m.counters) w.Int(value);
-    w.Int(m.spectating);
-    w.Int(m.firstBlindsMessage);
-    w.Int(m.started);
+    for (int32_t value : m.Counters()) w.Int(value);
+    w.Int(m.SpectatingFlag());
+    w.Int(m.FirstBlindsMessage());
+    w.Int(m.Started());
     for (int r = 0; r < kRecordCount; ++r) {
-        w.Int(m.records.Entered[r]);
-        w.Int(m.records.Won[r]);
-        w.Float(m.records.Placement[r]);
+        w.Int(m.Records().Entered[r]);
+        w.Int(m.Records().Won[r]);
+        w.Float(m.Records().Placement[r]);
     }
-    w.Int(m.gameLevel);
-    w.Int(m.tournament);
-    w.Int(m.active);
+    w.Int(m.GameLevel());
+    w.Int(m.Tournament());
+    w.Int(m.Active());
     w.Int(f.state);
 }
 
@@ -475,11 +475,11 @@ bool SaveGame(const Match& match, const std::filesystem::path& path, std::string
     if (!file.OpenWrite(path)) return failed();
     Writer w(file);
     w.Int(kVersion);
-    WriteTable(w, match.table);
+    WriteTable(w, match.GetTable());
     WriteState(w, match);
-    w.Text(match.flow.message);
-    for (const SeatPanel& panel : match.panels) WritePanel(w, panel);
-    w.Pile(match.potPile);
+    w.Text(match.Flow().message);
+    for (const SeatPanel& panel : match.Panels()) WritePanel(w, panel);
+    w.Pile(match.PotPile());
     if (!w.ok) {
         file.Commit();  // drops the new file and keeps the reason
         return failed();
@@ -488,8 +488,8 @@ bool SaveGame(const Match& match, const std::filesystem::path& path, std::string
 }
 
 const char* WholeGameProblem(const Match& match) {
-    return WholeGameProblemOf(GameView{match.table, match.flow.Fields(), match.panels,
-                                       match.potPile, match.active, match.gameLevel});
+    return WholeGameProblemOf(GameView{match.GetTable(), match.Flow().Fields(), match.Panels(),
+                                       match.PotPile(), match.Active(), match.GameLevel()});
 }
 
 bool LoadGame(Match& match, const std::filesystem::path& path, std::string* problem) {
@@ -502,10 +502,10 @@ bool LoadGame(Match& match, const std::filesystem::path& path, std::string* prob
     // The copies start from the match as it is, so that what the file does not hold (the
     // recorded actions beyond each seat's count, the seat announced last) stays as it was.
     Staged s;
-    s.table = match.table;
-    s.flow = match.flow.Fields();
-    s.panels = match.panels;
-    s.potPile = match.potPile;
+    s.table = match.GetTable();
+    s.flow = match.Flow().Fields();
+    s.panels = match.Panels();
+    s.potPile = match.PotPile();
 
     Reader r(file);
     r.Int();  // the version: always 1 when we write it, and not examined
@@ -523,24 +523,25 @@ bool LoadGame(Match& match, const std::filesystem::path& path, std::string* prob
     }
     if (why) {
         if (problem) *problem = why;
-        match.active = 0;
+        match.SavedFields().active = 0;
         return false;
     }
-    match.table = s.table;
+    const Match::Fields g = match.SavedFields();
+    g.table = s.table;
     s.flow.message = message;
-    match.flow.Fields() = s.flow;
-    match.panels = s.panels;
-    match.potPile = s.potPile;
-    match.gameSpeed = s.gameSpeed;
-    match.soundOn = s.soundOn;
-    match.counters = s.counters;
-    match.spectating = s.spectating;
-    match.firstBlindsMessage = s.firstBlindsMessage;
-    match.started = s.started;
-    match.records = s.records;
-    match.gameLevel = s.gameLevel;
-    match.tournament = s.tournament;
-    match.active = s.active;
+    g.flow.Fields() = s.flow;
+    g.panels = s.panels;
+    g.potPile = s.potPile;
+    g.gameSpeed = s.gameSpeed;
+    g.soundOn = s.soundOn;
+    g.counters = s.counters;
+    g.spectating = s.spectating;
+    g.firstBlindsMessage = s.firstBlindsMessage;
+    g.started = s.started;
+    g.records = s.records;
+    g.gameLevel = s.gameLevel;
+    g.tournament = s.tournament;
+    g.active = s.active;
     return true;
 }
 

@@ -117,11 +117,12 @@ bool GameOverPanel::ComposePicture() {
     if (humanWon) {
         lines_[0] = std::wstring(L"You have") + L" won the";
     } else {
-        lines_[0] =
-            std::wstring(SeatName(match_.table, match_.flow.order[0])) + L" has" + L" won the";
+        lines_[0] = std::wstring(SeatName(match_.GetTable(), match_.Flow().order[0])) + L" has" +
+                    L" won the";
     }
-    const int32_t level = match_.gameLevel >= 0 && match_.gameLevel <= 2 ? match_.gameLevel : 0;
-    if (match_.tournament == 1) {
+    const int32_t level =
+        match_.GameLevel() >= 0 && match_.GameLevel() <= 2 ? match_.GameLevel() : 0;
+    if (match_.Tournament() == 1) {
         lines_[1] = level == 2   ? L"Full Tournament"
                     : level == 1 ? L"Tournament: Card Room"
                                  : L"Tournament: Local Bar";
@@ -129,7 +130,7 @@ bool GameOverPanel::ComposePicture() {
         lines_[1] = VenueName(level);
     }
     lines_[2] = std::wstring(humanWon ? L"Your" : L"Their") +
-                platform::Format(L" winnings: $%d", match_.flow.winnerStack);
+                platform::Format(L" winnings: $%d", match_.Flow().winnerStack);
 
     const Bitmap* panel = Panel();
     if (!panel) return false;

@@ -158,8 +158,7 @@ bool TableScreen::Init() {
 }
 
 void TableScreen::SetOptions(int soundOn, int gameSpeed) {
-    match_->soundOn = soundOn;
-    match_->gameSpeed = gameSpeed;
+    match_->SetOptions(soundOn, gameSpeed);
 }
 
 std::unique_ptr<Screen> TableScreen::CreateVenueStatsPanel() {
@@ -190,17 +189,17 @@ SaveReport TableScreen::StoreGame() {
 
 void TableScreen::ResetSeatViews() {
     if (!seatViews_) return;
-    const Table& table = match_->table;
+    const Table& table = match_->GetTable();
     seatViews_->SetDealer(table.button);
     for (int seat = 0; seat < kSeatCount; ++seat) {
         SeatView* view = seatViews_->SeatAt(seat);
         view->SetActionText({}, nullptr, nullptr);
         if (seat == 0) {
             // A human out of the match and watching stays off the table.
-            view->SetSeat(0, L"You", 0, match_->flow.ShownChips(0), table.seats[0].out != 0);
+            view->SetSeat(0, L"You", 0, match_->Flow().ShownChips(0), table.seats[0].out != 0);
         } else {
             view->SetSeat(seat, SeatName(table, seat), SeatGender(table, seat),
-                          match_->flow.ShownChips(seat), table.seats[seat].out != 0);
+                          match_->Flow().ShownChips(seat), table.seats[seat].out != 0);
         }
     }
     recaptureCaptions_ = true;
@@ -211,7 +210,7 @@ void TableScreen::ResetCaptions() {
     if (seatViews_) seatViews_->ClearActionTexts();
     if (potCaption_) potCaption_->SetTextColour(kWhite);
     if (blindsCaption_)
-        blindsCaption_->SetLabel(quendal::BlindsCaption(match_->table.bigBlind), nullptr);
+        blindsCaption_->SetLabel(quendal::BlindsCaption(match_->GetTable().bigBlind), nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -223,8 +222,8 @@ void TableScreen::ApplyFlags(Window& window, uint32_t flags) {
         sounds_.EndHurry();
         return;
     }
-    HandFlow& flow = match_->flow;
-    const Table& table = match_->table;
+    const HandFlow& flow = match_->Flow();
+    const Table& table = match_->GetTable();
     const platform::Font* regular = LabelFont(false);
 
     // The first item that draws takes the window's context, unless the whole window is to be
@@ -290,7 +289,7 @@ void TableScreen::ApplyFlags(Window& window, uint32_t flags) {
         }
     }
     if ((flags & Redraw::SeatResult) && seat >= 0 && seat < kSeatCount) {
-        seatViews_->ShowResult(seat, match_->panels, drawing(), regular);
+        seatViews_->ShowResult(seat, match_->Panels(), drawing(), regular);
         if (flow.state == FlowState::HandEnd) ShowWinnings(context());
     }
     if (flags & Redraw::RestartTimer) {
@@ -320,7 +319,7 @@ void TableScreen::ApplyFlags(Window& window, uint32_t flags) {
         buttons();
         buttonsDone = true;
         window.Update();
-        if (!makers_.stage || !OpenPanel(makers_.stage(match_->gameLevel), window)) {
+        if (!makers_.stage || !OpenPanel(makers_.stage(match_->GameLevel()), window)) {
             StartStepTimer(window);
         }
     }
@@ -337,8 +336,8 @@ void TableScreen::ApplyFlags(Window& window, uint32_t flags) {
 
 void TableScreen::SeatCards(int seat, Window* window, DrawContext* dc) {
     SeatView* view = seatViews_->SeatAt(seat);
-    const Seat& s = match_->table.seats[seat];
-    const SeatPanel& panel = match_->panels[size_t(seat)];
+    const Seat& s = match_->GetTable().seats[seat];
+    const SeatPanel& panel = match_->Panels()[size_t(seat)];
     if (s.folded || panel.cardsShown <= 0) {
         view->ClearCards(window, &smallCards_);
         return;
@@ -352,27 +351,27 @@ void TableScreen::SeatCards(int seat, Window* window, DrawContext* dc) {
 
 void TableScreen::SeatLabel(int seat, Window* window) {
     // A seat whose result was told keeps showing it (in its colour) until the next hand.
-    if (match_->panels[size_t(seat)].resultShown != 0) {
-        seatViews_->ShowResult(seat, match_->panels, window, LabelFont(false));
+    if (match_->Panels()[size_t(seat)].resultShown != 0) {
+        seatViews_->ShowResult(seat, match_->Panels(), window, LabelFont(false));
         return;
     }
-    seatViews_->SeatAt(seat)->SetActionText(match_->panels[size_t(seat)].GetActionText(), window,
+    seatViews_->SeatAt(seat)->SetActionText(match_->Panels()[size_t(seat)].GetActionText(), window,
                                             LabelFont(false));
 }
 
 void TableScreen::SeatChips(int seat, Window* window) {
-    seatViews_->SeatAt(seat)->SetChips(match_->flow.ShownChips(seat), window, LabelFont(false),
+    seatViews_->SeatAt(seat)->SetChips(match_->Flow().ShownChips(seat), window, LabelFont(false),
                                        LabelFont(true));
 }
 
 bool TableScreen::HandResultsTold() const {
-    const int32_t state = match_->flow.state;
+    const int32_t state = match_->Flow().state;
     // Until the next hand's set-up clears them (Deal pressed, its step not yet taken).
     if (state != FlowState::HandEnd && state != FlowState::AwaitDeal &&
         state != FlowState::DealPressed) {
         return false;
     }
-    for (const SeatPanel& panel : match_->panels) {
+    for (const SeatPanel& panel : match_->Panels()) {
         if (panel.resultShown != 0) return true;
     }
     return false;
@@ -380,7 +379,7 @@ bool TableScreen::HandResultsTold() const {
 
 void TableScreen::ShowWinnings(DrawContext* dc) {
     if (!potCaption_) return;
-    const HandFlow& flow = match_->flow;
+    const HandFlow& flow = match_->Flow();
     int32_t won = 0;
     for (int p = 0; p < flow.topCount && p < kSeatCount; ++p) won += flow.winnings[p];
     potCaption_->SetTextColour(kGreen);
@@ -399,7 +398,7 @@ void TableScreen::SetPotCaption(const std::wstring& text, DrawContext* dc) {
 void TableScreen::ShowHumanChoices(Window& window, DrawContext* dc) {
     StopStepTimer(window);
     if (actionButtons_.Count() == 0) return;
-    const Table& table = match_->table;
+    const Table& table = match_->GetTable();
     const auto set = [&](int32_t id, ButtonState state) {
         if (SpriteButton* b = actionButtons_.Find(id)) b->SetState(state, nullptr);
     };
@@ -407,7 +406,7 @@ void TableScreen::ShowHumanChoices(Window& window, DrawContext* dc) {
         if (SpriteButton* b = actionButtons_.Find(id)) b->SetLabel(text, nullptr);
     };
     int32_t focus = kDeal;
-    if (match_->flow.state == FlowState::AwaitDeal) {
+    if (match_->Flow().state == FlowState::AwaitDeal) {
         label(kDeal, L"Deal");
         set(kDeal, ButtonState::Normal);
         set(kCall, ButtonState::Disabled);
@@ -594,8 +593,8 @@ ScreenCode TableScreen::OnKey(Window& window, int key) {
             break;
         case kQuickFoldKey:
             // The message line says what the key did; the next message replaces it.
-            match_->SetQuickFold(match_->quickFold == 0);
-            match_->flow.SetMessage(match_->quickFold ? L"Quick fold on" : L"Quick fold off");
+            match_->SetQuickFold(!match_->QuickFold());
+            match_->SetMessage(match_->QuickFold() ? L"Quick fold on" : L"Quick fold off");
             ApplyFlags(window, Redraw::Message);
             if (stepPeriod_ != 0) StartStepTimer(window);
             break;
@@ -610,8 +609,8 @@ ScreenCode TableScreen::Activate(Window& window, int32_t id) {
     sounds_.Hold();
     switch (id) {
         case kDeal:
-            flags = match_->flow.state == FlowState::AwaitDeal ? match_->PressDeal()
-                                                               : match_->HumanFold();
+            flags = match_->Flow().state == FlowState::AwaitDeal ? match_->PressDeal()
+                                                                 : match_->HumanFold();
             break;
         case kCall:
             flags = match_->HumanCheckOrCall();
@@ -665,7 +664,7 @@ bool TableScreen::OpenPanel(std::unique_ptr<Popup> panel, Window& window) {
 }
 
 void TableScreen::OpenBetPicker(Window& window) {
-    const Table& table = match_->table;
+    const Table& table = match_->GetTable();
     auto picker = std::make_unique<AmountPicker>(table.MinimumRaise(), table.seats[0].chips);
     window.Update();
     if (picker->Create(window)) child_ = std::move(picker);

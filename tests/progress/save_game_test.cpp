@@ -35,9 +35,9 @@ void PlayToMidHand(Match& match) {
         if (flags & Redraw::DealButton) match.PressDeal();
         if (flags & Redraw::GameOver) match.StartMatch(1);
         bool allInShown = false;
-        for (const SeatPanel& p : match.panels) allInShown |= p.ActionTextContains(L" All In!");
-        if (match.flow.state == FlowState::Betting && match.table.street >= 1 && allInShown &&
-            match.counters[kFlopsSeen] > 0) {
+        for (const SeatPanel& p : match.Panels()) allInShown |= p.ActionTextContains(L" All In!");
+        if (match.Flow().state == FlowState::Betting && match.GetTable().street >= 1 &&
+            allInShown && match.Counters()[kFlopsSeen] > 0) {
             return;
         }
     }
@@ -67,9 +67,9 @@ size_t TextBytes(const PanelText& text) {
     return 4 + (text ? text->size() * 2 : 0);
 }
 size_t PanelOffset(const Match& m, int seat) {
-    size_t offset = StateOffset(m.table) + 360 + 4 + m.flow.message.size() * 2;
+    size_t offset = StateOffset(m.GetTable()) + 360 + 4 + m.Flow().message.size() * 2;
     for (int i = 0; i < seat; ++i) {
-        const SeatPanel& p = m.panels[i];
+        const SeatPanel& p = m.Panels()[i];
         offset += 12 + TextBytes(p.handText) + TextBytes(p.amountText) + 4 + 300 +
                   TextBytes(p.actionText);
     }
@@ -95,8 +95,8 @@ void ExpectSameCard(const Card& a, const Card& b) {
 }
 
 void ExpectSameGame(const Match& a, const Match& b) {
-    const Table& x = a.table;
-    const Table& y = b.table;
+    const Table& x = a.GetTable();
+    const Table& y = b.GetTable();
     for (int s = 0; s < kSeatCount; ++s) {
         SCOPED_TRACE(s);
         const Seat& p = x.seats[s];
@@ -113,8 +113,8 @@ void ExpectSameGame(const Match& a, const Match& b) {
             EXPECT_EQ(p.actions[k].amount, q.actions[k].amount);
         }
         EXPECT_EQ(p.profileIndex, q.profileIndex);
-        const SeatPanel& m = a.panels[s];
-        const SeatPanel& n = b.panels[s];
+        const SeatPanel& m = a.Panels()[s];
+        const SeatPanel& n = b.Panels()[s];
         EXPECT_EQ(m.actionText, n.actionText);
         EXPECT_EQ(m.handText, n.handText);
         EXPECT_EQ(m.amountText, n.amountText);
@@ -144,8 +144,8 @@ void ExpectSameGame(const Match& a, const Match& b) {
     ASSERT_EQ(x.board.count, y.board.count);
     for (int i = 0; i < x.board.count; ++i) ExpectSameCard(x.board.cards[i], y.board.cards[i]);
 
-    const HandFlowFields& f = a.flow.Fields();
-    const HandFlowFields& g = b.flow.Fields();
+    const HandFlowFields& f = a.Flow().Fields();
+    const HandFlowFields& g = b.Flow().Fields();
     EXPECT_EQ(f.state, g.state);
     EXPECT_EQ(f.counter, g.counter);
     EXPECT_EQ(f.cursor, g.cursor);
@@ -157,19 +157,19 @@ void ExpectSameGame(const Match& a, const Match& b) {
     EXPECT_EQ(f.winnings, g.winnings);
     EXPECT_EQ(f.winnerStack, g.winnerStack);
     EXPECT_EQ(f.message, g.message);
-    EXPECT_EQ(a.potPile.amount, b.potPile.amount);
-    EXPECT_EQ(a.counters, b.counters);
-    EXPECT_EQ(a.records.Entered, b.records.Entered);
-    EXPECT_EQ(a.records.Won, b.records.Won);
-    EXPECT_EQ(a.records.Placement, b.records.Placement);
-    EXPECT_EQ(a.gameSpeed, b.gameSpeed);
-    EXPECT_EQ(a.soundOn, b.soundOn);
-    EXPECT_EQ(a.spectating, b.spectating);
-    EXPECT_EQ(a.firstBlindsMessage, b.firstBlindsMessage);
-    EXPECT_EQ(a.started, b.started);
-    EXPECT_EQ(a.gameLevel, b.gameLevel);
-    EXPECT_EQ(a.tournament, b.tournament);
-    EXPECT_EQ(a.active, b.active);
+    EXPECT_EQ(a.PotPile().amount, b.PotPile().amount);
+    EXPECT_EQ(a.Counters(), b.Counters());
+    EXPECT_EQ(a.Records().Entered, b.Records().Entered);
+    EXPECT_EQ(a.Records().Won, b.Records().Won);
+    EXPECT_EQ(a.Records().Placement, b.Records().Placement);
+    EXPECT_EQ(a.GameSpeed(), b.GameSpeed());
+    EXPECT_EQ(a.SoundOn(), b.SoundOn());
+    EXPECT_EQ(a.SpectatingFlag(), b.SpectatingFlag());
+    EXPECT_EQ(a.FirstBlindsMessage(), b.FirstBlindsMessage());
+    EXPECT_EQ(a.Started(), b.Started());
+    EXPECT_EQ(a.GameLevel(), b.GameLevel());
+    EXPECT_EQ(a.Tournament(), b.Tournament());
+    EXPECT_EQ(a.Active(), b.Active());
 }
 
 // The messages and stacks of the next steps, with the random draws and the clock pinned.
@@ -182,8 +182,8 @@ std::vector<std::wstring> PlayOn(Match& match, int ticks) {
         if (flags & Redraw::HumanTurn) AnswerHuman(match);
         if (flags & Redraw::DealButton) match.PressDeal();
         if (flags & Redraw::GameOver) break;
-        std::wstring line = match.flow.message;
-        for (const Seat& s : match.table.seats) line += L" " + std::to_wstring(s.chips);
+        std::wstring line = match.Flow().message;
+        for (const Seat& s : match.GetTable().seats) line += L" " + std::to_wstring(s.chips);
         seen.push_back(line);
     }
     return seen;
@@ -198,8 +198,8 @@ struct SaveFixture : ::testing::Test {
 
 TEST_F(SaveFixture, AGameSavedMidHandLoadsTheSameAndSavesTheSameBytes) {
     PlayToMidHand(match);
-    match.records.Placement[1] = 2.5f;
-    match.records.Entered[3] = -1;  // the settings store can hand over anything
+    match.SavedFields().records.Placement[1] = 2.5f;
+    match.SavedFields().records.Entered[3] = -1;  // the settings store can hand over anything
     ASSERT_TRUE(SaveGame(match, file));
     const std::string bytes = ReadAll(file);
     EXPECT_EQ(GetInt(bytes, 0), 1);
@@ -207,7 +207,7 @@ TEST_F(SaveFixture, AGameSavedMidHandLoadsTheSameAndSavesTheSameBytes) {
     Match loaded(nullptr, Match::Storage::NoFiles);
     ASSERT_TRUE(LoadGame(loaded, file));
     ExpectSameGame(match, loaded);
-    EXPECT_EQ(loaded.records.Placement[1], 2.5f) << "the fraction survives";
+    EXPECT_EQ(loaded.Records().Placement[1], 2.5f) << "the fraction survives";
 
     ASSERT_TRUE(SaveGame(loaded, dir / "again.sav"));
     EXPECT_EQ(ReadAll(dir / "again.sav"), bytes);
@@ -218,10 +218,10 @@ TEST_F(SaveFixture, AGameSavedMidHandLoadsTheSameAndSavesTheSameBytes) {
 
 TEST_F(SaveFixture, AMissingMessageIsOneZeroAndAnyVersionLoads) {
     match.StartMatch(0);
-    ASSERT_FALSE(match.flow.HasMessage());
+    ASSERT_FALSE(match.Flow().HasMessage());
     ASSERT_TRUE(SaveGame(match, file));
     std::string bytes = ReadAll(file);
-    const size_t message = StateOffset(match.table) + 360;
+    const size_t message = StateOffset(match.GetTable()) + 360;
     EXPECT_EQ(GetInt(bytes, message), 0);
     EXPECT_EQ(GetInt(bytes, message + 4), 0) << "seat 0's revealCards follows directly";
     EXPECT_EQ(bytes.size(), PanelOffset(match, kSeatCount) + 300);
@@ -230,7 +230,7 @@ TEST_F(SaveFixture, AMissingMessageIsOneZeroAndAnyVersionLoads) {
     WriteAll(file, bytes);
     Match loaded(nullptr, Match::Storage::NoFiles);
     EXPECT_TRUE(LoadGame(loaded, file));
-    EXPECT_EQ(loaded.active, 1);
+    EXPECT_EQ(loaded.Active(), 1);
 }
 
 TEST_F(SaveFixture, AFileCutShortAnywhereFailsAndChangesNothing) {
@@ -240,8 +240,8 @@ TEST_F(SaveFixture, AFileCutShortAnywhereFailsAndChangesNothing) {
 
     Match victim(nullptr, Match::Storage::NoFiles);
     victim.StartMatch(2);
-    victim.active = 0;  // a failed load leaves no active match; start from that
-    victim.records.Placement[0] = 3.5f;
+    victim.SavedFields().active = 0;  // a failed load leaves no active match; start from that
+    victim.SavedFields().records.Placement[0] = 3.5f;
     ASSERT_TRUE(SaveGame(victim, dir / "before.sav"));
     const std::string before = ReadAll(dir / "before.sav");
 
@@ -257,7 +257,7 @@ TEST_F(SaveFixture, OutOfRangeValuesFailTheLoad) {
     PlayToMidHand(match);
     ASSERT_TRUE(SaveGame(match, file));
     const std::string good = ReadAll(file);
-    const Table& t = match.table;
+    const Table& t = match.GetTable();
     const size_t tail = TableTail(t);
     const size_t deck = DeckCountOffset(t);
     const size_t state = StateOffset(t);
@@ -301,12 +301,12 @@ TEST_F(SaveFixture, OutOfRangeValuesFailTheLoad) {
         {"message count -1", state + 360, -1},
         {"message count 16385", state + 360, 16385},
         {"cardsShown 3",
-         PanelOffset(match, 2) + 12 + TextBytes(match.panels[2].handText) +
-             TextBytes(match.panels[2].amountText),
+         PanelOffset(match, 2) + 12 + TextBytes(match.Panels()[2].handText) +
+             TextBytes(match.Panels()[2].amountText),
          3},
     };
     Match victim(nullptr, Match::Storage::NoFiles);
-    victim.gameSpeed = 2;
+    victim.SavedFields().gameSpeed = 2;
     ASSERT_TRUE(SaveGame(victim, dir / "before.sav"));
     const std::string before = ReadAll(dir / "before.sav");
     for (const Case& c : cases) {
@@ -325,7 +325,7 @@ TEST_F(SaveFixture, ASaveThatCannotBeWrittenKeepsThePreviousFile) {
     match.StartMatch(0);
     ASSERT_TRUE(SaveGame(match, file));
     const std::string before = ReadAll(file);
-    match.flow.SetMessage(std::wstring(GameFile::kMaxTextLength + 1, L'x'));
+    match.SavedFields().flow.SetMessage(std::wstring(GameFile::kMaxTextLength + 1, L'x'));
     EXPECT_FALSE(SaveGame(match, file));
     EXPECT_EQ(ReadAll(file), before);
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"Quendal.sav"}) << "no temporary left";
@@ -352,13 +352,13 @@ TEST(SaveGameFiles, ABrokenSaveLeavesTheSettingsStoreInForce) {
         WriteAll(SettingsFilePath(), settings);
         WriteAll(Match::SaveFilePath(), bytes.substr(0, cut));
         Match match;
-        EXPECT_EQ(match.gameSpeed, 3) << cut;
-        EXPECT_EQ(match.soundOn, 1);
-        EXPECT_EQ(match.gameLevel, 2);
-        EXPECT_EQ(match.records.Entered[1], 6);
-        EXPECT_EQ(match.records.Placement[1], 4.0f);
-        EXPECT_EQ(match.active, 0) << "Continue Game is not offered";
-        EXPECT_EQ(match.flow.state, FlowState::Idle);
+        EXPECT_EQ(match.GameSpeed(), 3) << cut;
+        EXPECT_EQ(match.SoundOn(), 1);
+        EXPECT_EQ(match.GameLevel(), 2);
+        EXPECT_EQ(match.Records().Entered[1], 6);
+        EXPECT_EQ(match.Records().Placement[1], 4.0f);
+        EXPECT_EQ(match.Active(), 0) << "Continue Game is not offered";
+        EXPECT_EQ(match.Flow().state, FlowState::Idle);
     }
     SetDataDirOverride({});
 }

@@ -37,7 +37,7 @@ bool Shot(const TableDriver& d, const std::filesystem::path& dir, const std::str
 // The human calls whatever it costs (all in when a call would take everything) and deals.
 void Act(TableDriver& d) {
     auto& row = d.screen->ActionButtons();
-    if (d.Game().flow.state == FlowState::AwaitDeal) {
+    if (d.Game().Flow().state == FlowState::AwaitDeal) {
         d.Key(193);
     } else if (row.IsButtonActive(TableScreen::kCall)) {
         d.Key(194);
@@ -59,8 +59,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path dir = argc > 1 ? argv[1] : "build/shots-table";
     std::filesystem::create_directories(dir);
     TableDriver d(7);
-    d.Game().gameSpeed = 3;
-    d.Game().soundOn = 1;
+    d.Game().SavedFields().gameSpeed = 3;
+    d.Game().SavedFields().soundOn = 1;
     d.NewGame(0);
     bool ok = true;
 
@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     Act(d);
 
     // The flop.
-    for (int i = 0; i < 200 && d.Game().table.street < 1; ++i) {
+    for (int i = 0; i < 200 && d.Game().GetTable().street < 1; ++i) {
         if (d.Offered()) {
             Act(d);
         } else {
@@ -103,15 +103,15 @@ int main(int argc, char** argv) {
             d.Key(13);
             continue;
         }
-        if (!showdown && d.Game().flow.state == FlowState::AwaitDeal &&
-            !d.Game().table.AllButOneFolded()) {
+        if (!showdown && d.Game().Flow().state == FlowState::AwaitDeal &&
+            !d.Game().GetTable().AllButOneFolded()) {
             ok &= Shot(d, dir, "5-showdown");
             showdown = true;
         }
-        if (!dropped && d.Game().flow.state == FlowState::DealHoleCards &&
-            d.Game().flow.counter == 0) {
+        if (!dropped && d.Game().Flow().state == FlowState::DealHoleCards &&
+            d.Game().Flow().counter == 0) {
             int out = 0;
-            for (const auto& s : d.Game().table.seats) out += s.out ? 1 : 0;
+            for (const auto& s : d.Game().GetTable().seats) out += s.out ? 1 : 0;
             if (out > 0) {
                 ok &= Shot(d, dir, "6-seat-dropped-out");
                 dropped = true;
