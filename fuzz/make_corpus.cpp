@@ -47,7 +47,7 @@ struct Maker {
         m.StartMatch(kind);
         std::map<std::tuple<int32_t, int32_t, bool, int32_t>, int> moments;
         for (int tick = 0; tick < kMatchTickLimit; ++tick) {
-            const auto key = std::make_tuple(m.Flow().state, m.GetTable().street, m.HumanToAct(),
+            const auto key = std::make_tuple(m.Flow().state, m.GetTable().Street(), m.HumanToAct(),
                                              m.Spectating());
             if (++moments[key] <= kPerMoment || tick % kEvery == 0) Save(m);
             const bool goesOn = player.Tick(m);

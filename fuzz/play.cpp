@@ -38,7 +38,7 @@ uint32_t HumanMove(Match& m, uint64_t choice) {
         case 3:
             if (m.GetTable().CanRaise()) {
                 const int32_t lo = m.GetTable().MinimumRaise();
-                const int32_t hi = m.GetTable().seats[0].chips;
+                const int32_t hi = m.GetTable().Seats()[0].chips;
                 if (hi >= lo) {
                     const uint64_t span = uint64_t(int64_t{hi} - lo) + 1;
                     flags = m.HumanBetOrRaise(lo + int32_t((choice >> 8) % span));
@@ -120,14 +120,14 @@ void CheckGame(const Match& m, int tick) {
     const Table& t = m.GetTable();
     int64_t stacks = 0;
     for (int32_t s = 0; s < kSeatCount; ++s) {
-        if (t.seats[s].chips < 0)
-            Broken("tick %d: seat %d has %d chips", tick, s, t.seats[s].chips);
-        stacks += t.seats[s].chips;
+        if (t.Seats()[s].chips < 0)
+            Broken("tick %d: seat %d has %d chips", tick, s, t.Seats()[s].chips);
+        stacks += t.Seats()[s].chips;
     }
     const int32_t state = m.Flow().state;
     const bool potPaidOut = !BeforeSettlement(state) && t.AllButOneFolded();
-    const int64_t inPlay = stacks + (potPaidOut ? 0 : t.potTotal);
-    const int64_t total = int64_t{kSeatCount} * t.startingChips;
+    const int64_t inPlay = stacks + (potPaidOut ? 0 : t.PotTotal());
+    const int64_t total = int64_t{kSeatCount} * t.StartingChips();
     if (inPlay != total) {
         Broken("tick %d: chips not conserved: %lld in play of %lld (flow state %d)", tick,
                static_cast<long long>(inPlay), static_cast<long long>(total), state);
@@ -135,9 +135,9 @@ void CheckGame(const Match& m, int tick) {
     if (BeforeSettlement(state)) {
         int64_t piles = m.PotPile().amount;
         for (const SeatPanel& panel : m.Panels()) piles += panel.betPile.amount;
-        if (piles != t.potTotal) {
+        if (piles != t.PotTotal()) {
             Broken("tick %d: the chip piles hold %lld for a pot of %d", tick,
-                   static_cast<long long>(piles), t.potTotal);
+                   static_cast<long long>(piles), t.PotTotal());
         }
     }
     if (const char* problem = WholeGameProblem(m)) {
@@ -188,7 +188,7 @@ bool Player::Tick(Match& m, Match* twin) {
     }
     if (handTicks_ > kHandTickLimit) {
         Broken("tick %d: a hand has gone on for %d ticks (flow state %d, seat %d to act)", tick,
-               handTicks_, after, m.GetTable().currentSeat);
+               handTicks_, after, m.GetTable().CurrentSeat());
     }
     if (flags & Redraw::GameOver) {
         // Leaving the end-of-match panels books the match.

@@ -225,7 +225,7 @@ void Match::PlayTournamentWonSounds() {
 // Leaving the table and coming back
 
 bool Match::EliminationQuestionDue() const {
-    return flow.state == FlowState::AwaitDeal && spectating == 0 && table.seats[0].chips <= 0 &&
+    return flow.state == FlowState::AwaitDeal && spectating == 0 && table.Seats()[0].chips <= 0 &&
            !table.MatchOver();
 }
 
@@ -265,9 +265,9 @@ bool Match::HumanToAct() const {
     // The human's blinds are posted by the flow, never by a button. The turn can also pass back
     // to the human's seat when the others have matched the human's bet: the street is then over
     // (the flow's next step closes it) and nothing is open.
-    return flow.state == FlowState::Betting && table.currentSeat == 0 && !table.seats[0].folded &&
-           table.seats[0].chips > 0 && !table.SmallBlindDue() && !table.BigBlindDue() &&
-           table.MustAct();
+    return flow.state == FlowState::Betting && table.CurrentSeat() == 0 &&
+           !table.Seats()[0].folded && table.Seats()[0].chips > 0 && !table.SmallBlindDue() &&
+           !table.BigBlindDue() && table.MustAct();
 }
 
 uint32_t Match::HumanFold() {
@@ -311,7 +311,7 @@ uint32_t Match::HumanCheckOrCall() {
 
 uint32_t Match::HumanBetOrRaise(int32_t amount) {
     if (!HumanToAct() || !table.CanRaise()) return 0;
-    if (amount < table.MinimumRaise() || amount > table.seats[0].chips) return 0;
+    if (amount < table.MinimumRaise() || amount > table.Seats()[0].chips) return 0;
     SeatPanel& panel = panels[0];
     std::wstring text;
     if (table.CanCheck()) {
@@ -339,7 +339,7 @@ uint32_t Match::HumanAllIn() {
     PlaySoundSlot(SoundEvent::Chips, SoundMode::Wait);
     // Heard once the screen shows the all-in (the screen flushes after drawing).
     PlaySoundSlot(SoundEvent::AllIn, SoundMode::Deferred);
-    const int32_t stack = table.seats[0].chips;
+    const int32_t stack = table.Seats()[0].chips;
     AddClamped(panel.betPile.amount, stack);
     table.GoAllIn();
     ObserveHumanAction(stack);
@@ -482,7 +482,7 @@ void Match::SetQuickFold(bool on) {
 
 bool Match::QuickStep() const {
     if (quickFold == 0) return false;
-    const Seat& human = table.seats[0];
+    const Seat& human = table.Seats()[0];
     switch (flow.state) {
         case FlowState::HandStart:
         case FlowState::DealHoleCards:
@@ -625,7 +625,7 @@ uint32_t Match::Step() {
 // What the hand flow asks of the match
 
 bool Match::DecideForOpponent(Table& target, Action& action) {
-    return ChooseAction(SeatProfile(target, target.currentSeat), target, action);
+    return ChooseAction(SeatProfile(target, target.CurrentSeat()), target, action);
 }
 
 std::wstring_view Match::NameOfSeat(int32_t seat) const {

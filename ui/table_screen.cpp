@@ -190,16 +190,16 @@ SaveReport TableScreen::StoreGame() {
 void TableScreen::ResetSeatViews() {
     if (!seatViews_) return;
     const Table& table = match_->GetTable();
-    seatViews_->SetDealer(table.button);
+    seatViews_->SetDealer(table.Button());
     for (int seat = 0; seat < kSeatCount; ++seat) {
         SeatView* view = seatViews_->SeatAt(seat);
         view->SetActionText({}, nullptr, nullptr);
         if (seat == 0) {
             // A human out of the match and watching stays off the table.
-            view->SetSeat(0, L"You", 0, match_->Flow().ShownChips(0), table.seats[0].out != 0);
+            view->SetSeat(0, L"You", 0, match_->Flow().ShownChips(0), table.Seats()[0].out != 0);
         } else {
             view->SetSeat(seat, SeatName(table, seat), SeatGender(table, seat),
-                          match_->Flow().ShownChips(seat), table.seats[seat].out != 0);
+                          match_->Flow().ShownChips(seat), table.Seats()[seat].out != 0);
         }
     }
     recaptureCaptions_ = true;
@@ -210,7 +210,7 @@ void TableScreen::ResetCaptions() {
     if (seatViews_) seatViews_->ClearActionTexts();
     if (potCaption_) potCaption_->SetTextColour(kWhite);
     if (blindsCaption_)
-        blindsCaption_->SetLabel(quendal::BlindsCaption(match_->GetTable().bigBlind), nullptr);
+        blindsCaption_->SetLabel(quendal::BlindsCaption(match_->GetTable().BigBlind()), nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -254,7 +254,7 @@ void TableScreen::ApplyFlags(Window& window, uint32_t flags) {
         if (c) seatViews_->InvalidateDealer(window, dealerMarker_);
         // The button: the flow's cursor is on it when a hand starts, but moves on through the
         // dealing and the showdown, where a resumed table must not move the marker with it.
-        seatViews_->SetDealer(table.button);
+        seatViews_->SetDealer(table.Button());
         if (c) seatViews_->DrawDealer(*c, dealerMarker_);
         ResetCaptions();
         if (c && blindsCaption_) DrawCaption(*blindsCaption_, *c);
@@ -336,7 +336,7 @@ void TableScreen::ApplyFlags(Window& window, uint32_t flags) {
 
 void TableScreen::SeatCards(int seat, Window* window, DrawContext* dc) {
     SeatView* view = seatViews_->SeatAt(seat);
-    const Seat& s = match_->GetTable().seats[seat];
+    const Seat& s = match_->GetTable().Seats()[seat];
     const SeatPanel& panel = match_->Panels()[size_t(seat)];
     if (s.folded || panel.cardsShown <= 0) {
         view->ClearCards(window, &smallCards_);
@@ -665,7 +665,7 @@ bool TableScreen::OpenPanel(std::unique_ptr<Popup> panel, Window& window) {
 
 void TableScreen::OpenBetPicker(Window& window) {
     const Table& table = match_->GetTable();
-    auto picker = std::make_unique<AmountPicker>(table.MinimumRaise(), table.seats[0].chips);
+    auto picker = std::make_unique<AmountPicker>(table.MinimumRaise(), table.Seats()[0].chips);
     window.Update();
     if (picker->Create(window)) child_ = std::move(picker);
 }

@@ -65,7 +65,7 @@ void TableScreen::PaintView(DrawContext& dc, bool recapture) {
 }
 
 void TableScreen::DrawBoard(DrawContext& dc, bool newOnly) const {
-    const Deck& board = match_->GetTable().board;
+    const Deck& board = match_->GetTable().Board();
     const int n = std::min<int>(board.count, 5);
     if (n <= 0) return;
     int first = 0;

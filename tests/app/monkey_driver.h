@@ -337,31 +337,31 @@ class Monkey {
         if (m.Active()) {
             int64_t stacks = 0;
             int notFolded = 0;
-            for (const Seat& s : t.seats) {
+            for (const Seat& s : t.Seats()) {
                 stacks += s.chips;
                 if (!s.folded) ++notFolded;
             }
-            const int64_t total = int64_t{kSeatCount} * t.startingChips;
+            const int64_t total = int64_t{kSeatCount} * t.StartingChips();
             // An uncontested pot is paid to the winner before the next deal empties the pot.
-            if (stacks + t.potTotal != total && !(notFolded == 1 && stacks == total)) {
+            if (stacks + t.PotTotal() != total && !(notFolded == 1 && stacks == total)) {
                 Fail("chips not conserved: stacks " + std::to_string(stacks) + " + pot " +
-                     std::to_string(t.potTotal) + " != " + std::to_string(total));
+                     std::to_string(t.PotTotal()) + " != " + std::to_string(total));
                 return;
             }
             if (const char* problem = WholeGameProblem(m)) {
                 Fail(std::string("the game would not load: ") + problem);
                 return;
             }
-            if (t.handNumber > handsThisMatch_) {
-                figures_.hands += uint64_t(t.handNumber - handsThisMatch_);
-                handsThisMatch_ = t.handNumber;
+            if (t.HandNumber() > handsThisMatch_) {
+                figures_.hands += uint64_t(t.HandNumber() - handsThisMatch_);
+                handsThisMatch_ = t.HandNumber();
             }
         }
         if (m.Active() && !wasActive_) ++figures_.matches;
-        if (!m.Active() || t.handNumber < handsThisMatch_)
-            handsThisMatch_ = m.Active() ? t.handNumber : 0;
+        if (!m.Active() || t.HandNumber() < handsThisMatch_)
+            handsThisMatch_ = m.Active() ? t.HandNumber() : 0;
         wasActive_ = m.Active() != 0;
-        if (t.handNumber > 0) CheckCards(t);
+        if (t.HandNumber() > 0) CheckCards(t);
         if (!failure_.empty()) return;
         CheckPanels();
         if (!failure_.empty()) return;
@@ -381,13 +381,13 @@ class Monkey {
                      std::to_string(c.suit) + ", again in " + where + ")");
             seen[index] = true;
         };
-        for (const Seat& s : t.seats) {
+        for (const Seat& s : t.Seats()) {
             if (s.out) continue;
             see(s.holeCards[0], "the hole cards");
             see(s.holeCards[1], "the hole cards");
         }
-        for (int i = 0; i < t.board.count; ++i) see(t.board.cards[i], "the board");
-        for (int i = 0; i < t.deck.count; ++i) see(t.deck.cards[i], "the deck");
+        for (int i = 0; i < t.Board().count; ++i) see(t.Board().cards[i], "the board");
+        for (int i = 0; i < t.GetDeck().count; ++i) see(t.GetDeck().cards[i], "the deck");
     }
 
     void CheckPanels() {
@@ -475,7 +475,7 @@ class Monkey {
                 case 3:
                     if (m.GetTable().CanRaise()) {
                         const int32_t lo = m.GetTable().MinimumRaise();
-                        const int32_t hi = m.GetTable().seats[0].chips;
+                        const int32_t hi = m.GetTable().Seats()[0].chips;
                         if (hi >= lo)
                             return m.HumanBetOrRaise(
                                 lo + int32_t((choice >> 8) % uint64_t(hi - lo + 1)));

@@ -23,12 +23,12 @@ int main(int argc, char** argv) {
         std::printf("not loaded: %s\n", problem.c_str());
         return 1;
     }
-    int64_t chips = m.GetTable().potTotal;
-    for (const Seat& seat : m.GetTable().seats) chips += seat.chips;
+    int64_t chips = m.GetTable().PotTotal();
+    for (const Seat& seat : m.GetTable().Seats()) chips += seat.chips;
     std::printf("hand %d, flow state %d, human to act %d, active %d, chips %lld of %d\n",
-                m.GetTable().handNumber, m.Flow().state, m.HumanToAct() ? 1 : 0, m.Active(),
-                static_cast<long long>(chips), kSeatCount * m.GetTable().startingChips);
-    std::printf("human folded %d\n", m.GetTable().seats[0].folded);
+                m.GetTable().HandNumber(), m.Flow().state, m.HumanToAct() ? 1 : 0, m.Active(),
+                static_cast<long long>(chips), kSeatCount * m.GetTable().StartingChips());
+    std::printf("human folded %d\n", m.GetTable().Seats()[0].folded);
     std::printf("records entered %d %d %d %d won %d %d %d %d\n", m.Records().Entered[0],
                 m.Records().Entered[1], m.Records().Entered[2], m.Records().Entered[3],
                 m.Records().Won[0], m.Records().Won[1], m.Records().Won[2], m.Records().Won[3]);

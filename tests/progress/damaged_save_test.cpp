@@ -44,7 +44,7 @@ uint32_t AnswerHuman(Match& m, uint32_t draw) {
             flags = m.HumanAllIn();
             break;
         case 2: {
-            const int32_t lo = m.GetTable().MinimumRaise(), hi = m.GetTable().seats[0].chips;
+            const int32_t lo = m.GetTable().MinimumRaise(), hi = m.GetTable().Seats()[0].chips;
             if (lo <= hi)
                 flags = m.HumanBetOrRaise(lo + static_cast<int32_t>(draw / 5 % (hi - lo + 1)));
             break;
@@ -124,7 +124,7 @@ TEST_F(Fixture, EveryStateOfWholeMatchesPassesTheChecksAndSampledOnesLoadFromAFi
             ++looked;
             if (const char* problem = WholeGameProblem(m)) {
                 ADD_FAILURE() << problem << " after " << after << ", state " << m.Flow().state
-                              << ", hand " << m.GetTable().handNumber;
+                              << ", hand " << m.GetTable().HandNumber();
             }
             if (looked % 4099 == 0 && roundTrips < 50) {
                 ++roundTrips;
@@ -156,7 +156,7 @@ bool StepUntil(Match& m, int32_t kind, uint32_t seed, const std::function<bool()
 
 int32_t SeatWith(const Table& t, const std::function<bool(const Seat&)>& wanted) {
     for (int32_t s = 0; s < kSeatCount; ++s) {
-        if (wanted(t.seats[s])) return s;
+        if (wanted(t.Seats()[s])) return s;
     }
     return -1;
 }
@@ -164,8 +164,8 @@ int32_t SeatWith(const Table& t, const std::function<bool(const Seat&)>& wanted)
 // On the flop or later, bets on several levels, someone folded, someone to act.
 bool MidHand(const Match& m) {
     const Table& t = m.GetTable();
-    return m.Flow().state == FlowState::Betting && t.street >= 1 && t.potCount >= 2 &&
-           t.currentSeat >= 0 && t.bigBlind < t.blindCap &&
+    return m.Flow().state == FlowState::Betting && t.Street() >= 1 && t.PotCount() >= 2 &&
+           t.CurrentSeat() >= 0 && t.BigBlind() < t.BlindCap() &&
            SeatWith(t, [](const Seat& s) { return s.folded && !s.out; }) >= 0 &&
            SeatWith(t, [](const Seat& s) { return s.actionCount > 0 && s.committed > 0; }) >= 0;
 }
@@ -202,7 +202,7 @@ TEST_F(Fixture, EveryRuleRefusesItsDamagedFieldAndKeepsThePreviousState) {
     real.SavedFields().flow.SetMessage(L"\u2660 marked");
     ASSERT_EQ(WholeGameProblem(real), nullptr);
     const Table& t = real.GetTable();
-    const int32_t toAct = t.currentSeat;
+    const int32_t toAct = t.CurrentSeat();
     const int32_t folded = SeatWith(t, [](const Seat& s) { return s.folded && !s.out; });
     const int32_t acted =
         SeatWith(t, [](const Seat& s) { return s.actionCount > 0 && s.committed > 0; });
@@ -228,51 +228,59 @@ TEST_F(Fixture, EveryRuleRefusesItsDamagedFieldAndKeepsThePreviousState) {
     const std::vector<std::pair<Match*, Damage>> cases = {
         {&real,
          {"a stack of -1", kNegative,
-          [&](Match& m) { m.SavedFields().table.seats[toAct].chips = -1; }}},
+          [&](Match& m) { m.SavedFields().table.SavedFields().seats[toAct].chips = -1; }}},
         {&real,
          {"a stake of -5", kNegative,
-          [&](Match& m) { m.SavedFields().table.seats[acted].committed = -5; }}},
+          [&](Match& m) { m.SavedFields().table.SavedFields().seats[acted].committed = -5; }}},
         {&real,
          {"an action above the stake", "a recorded action does not fit the seat's stake",
           [&](Match& m) {
-              Seat& s = m.SavedFields().table.seats[acted];
+              Seat& s = m.SavedFields().table.SavedFields().seats[acted];
               s.actions[0].amount = s.committed + 1;
           }}},
         {&real,
          {"the pot negated", "the pot is negative",
-          [](Match& m) { m.SavedFields().table.potTotal *= -1; }}},
+          [](Match& m) { m.SavedFields().table.SavedFields().potTotal *= -1; }}},
         {&real,
          {"band 0 at -1", "a pot band is negative",
-          [](Match& m) { m.SavedFields().table.potAmounts[0] = -1; }}},
+          [](Match& m) { m.SavedFields().table.SavedFields().potAmounts[0] = -1; }}},
         {&real,
          {"band 1 on band 0's level", "the pot bands do not rise",
           [](Match& m) {
-              m.SavedFields().table.potLevels[1] = m.SavedFields().table.potLevels[0];
+              m.SavedFields().table.SavedFields().potLevels[1] =
+                  m.SavedFields().table.SavedFields().potLevels[0];
           }}},
         {&real,
          {"chips in the first unused band", "an unused pot band holds chips",
-          [](Match& m) { m.SavedFields().table.potAmounts[m.SavedFields().table.potCount] = 10; }}},
+          [](Match& m) {
+              m.SavedFields()
+                  .table.SavedFields()
+                  .potAmounts[m.SavedFields().table.SavedFields().potCount] = 10;
+          }}},
         {&real,
          {"band 0 one chip more", "the pot bands do not add up to the pot",
-          [](Match& m) { m.SavedFields().table.potAmounts[0] += 1; }}},
+          [](Match& m) { m.SavedFields().table.SavedFields().potAmounts[0] += 1; }}},
         {&real,
-         {"a blind cap of 300", kVenue, [](Match& m) { m.SavedFields().table.blindCap = 300; }}},
+         {"a blind cap of 300", kVenue,
+          [](Match& m) { m.SavedFields().table.SavedFields().blindCap = 300; }}},
         {&real,
          {"a blind increment of 2^31-1", kVenue,
-          [](Match& m) { m.SavedFields().table.blindIncrement = kMax; }}},
+          [](Match& m) { m.SavedFields().table.SavedFields().blindIncrement = kMax; }}},
         {&real,
          {"2000 starting chips", kVenue,
-          [](Match& m) { m.SavedFields().table.startingChips = 2000; }}},
+          [](Match& m) { m.SavedFields().table.SavedFields().startingChips = 2000; }}},
         {&real,
-         {"a big blind of -1", kBlind, [](Match& m) { m.SavedFields().table.bigBlind = -1; }}},
+         {"a big blind of -1", kBlind,
+          [](Match& m) { m.SavedFields().table.SavedFields().bigBlind = -1; }}},
         {&real,
-         {"hand 60 later", kBlind, [](Match& m) { m.SavedFields().table.handNumber += 60; }}},
+         {"hand 60 later", kBlind,
+          [](Match& m) { m.SavedFields().table.SavedFields().handNumber += 60; }}},
         {&real,
          {"hand -1", "the hand number is negative",
-          [](Match& m) { m.SavedFields().table.handNumber = -1; }}},
+          [](Match& m) { m.SavedFields().table.SavedFields().handNumber = -1; }}},
         {&real,
          {"a betting unit one more", "the betting unit does not match the big blind and the street",
-          [](Match& m) { m.SavedFields().table.betUnit += 1; }}},
+          [](Match& m) { m.SavedFields().table.SavedFields().betUnit += 1; }}},
         {&real,
          {"another venue played", "the table is not at the venue being played",
           [](Match& m) {
@@ -280,27 +288,28 @@ TEST_F(Fixture, EveryRuleRefusesItsDamagedFieldAndKeepsThePreviousState) {
           }}},
         {&real,
          {"a stack one chip more", kChips,
-          [&](Match& m) { m.SavedFields().table.seats[toAct].chips += 1; }}},
+          [&](Match& m) { m.SavedFields().table.SavedFields().seats[toAct].chips += 1; }}},
         {&real,
          {"the pot paid out before the hand is settled", kChips,
           [&](Match& m) {
-              m.SavedFields().table.seats[toAct].chips += m.SavedFields().table.potTotal;
+              m.SavedFields().table.SavedFields().seats[toAct].chips +=
+                  m.SavedFields().table.SavedFields().potTotal;
           }}},
         {&real,
          {"a hand in play marked as settled and dealt again (its pot unpaid)", kChips,
           [](Match& m) { m.SavedFields().flow.state = FlowState::DealPressed; }}},
         {&real,
          {"never dealt", "a table never dealt holds chips",
-          [](Match& m) { m.SavedFields().table.handNumber = 0; }}},
+          [](Match& m) { m.SavedFields().table.SavedFields().handNumber = 0; }}},
         {&real,
          {"a seat in play marked out", "a seat out of the match still takes part",
-          [&](Match& m) { m.SavedFields().table.seats[toAct].out = 1; }}},
+          [&](Match& m) { m.SavedFields().table.SavedFields().seats[toAct].out = 1; }}},
         {&real,
          {"the seat to act folded", "the seat to act has folded or has no chips",
-          [&](Match& m) { m.SavedFields().table.seats[toAct].folded = 1; }}},
+          [&](Match& m) { m.SavedFields().table.SavedFields().seats[toAct].folded = 1; }}},
         {&real,
          {"a board card short", "the board does not match the street",
-          [](Match& m) { m.SavedFields().table.board.count -= 1; }}},
+          [](Match& m) { m.SavedFields().table.SavedFields().board.count -= 1; }}},
         {&real,
          {"the pot pile one chip more", kPiles,
           [](Match& m) { m.SavedFields().potPile.amount += 1; }}},
@@ -318,7 +327,7 @@ TEST_F(Fixture, EveryRuleRefusesItsDamagedFieldAndKeepsThePreviousState) {
         {&real, {"a counter of -1", kCounter, [](Match& m) { m.SavedFields().flow.counter = -1; }}},
         {&between,
          {"between hands, a big blind of -1", kBlind,
-          [](Match& m) { m.SavedFields().table.bigBlind = -1; }}},
+          [](Match& m) { m.SavedFields().table.SavedFields().bigBlind = -1; }}},
         {&between,
          {"between hands, a counter of 2^31-1", kCounter,
           [](Match& m) { m.SavedFields().flow.counter = kMax; }}},
@@ -395,7 +404,7 @@ TEST_F(Fixture, FuzzedSavesThatLoadPlayAThousandTicksWithoutHangingOrLosingChips
         {1, [](const Match& m) { return m.Flow().state == FlowState::AwaitDeal; }},
         {2,
          [](const Match& m) {
-             return m.Flow().state == FlowState::Idle && m.GetTable().handNumber > 0;
+             return m.Flow().state == FlowState::Idle && m.GetTable().HandNumber() > 0;
          }},
     };
     {
@@ -455,20 +464,20 @@ TEST_F(Fixture, FuzzedSavesThatLoadPlayAThousandTicksWithoutHangingOrLosingChips
         FixedClock clock(static_cast<uint32_t>(round));
         std::mt19937 play(static_cast<uint32_t>(round));
         int stepsInHand = 0;
-        int32_t hand = m.GetTable().handNumber;
+        int32_t hand = m.GetTable().HandNumber();
         PlayOn(m, clock, play, 1000, [&](const char* after) {
             const Table& t = m.GetTable();
-            if (m.GetTable().handNumber > 0) {
+            if (m.GetTable().HandNumber() > 0) {
                 int64_t stacks = 0;
-                for (const Seat& s : t.seats) stacks += s.chips;
+                for (const Seat& s : t.Seats()) stacks += s.chips;
                 const bool paidOut = !BeforeSettlement(m.Flow().state) && t.AllButOneFolded();
-                const int64_t inPlay = stacks + (paidOut ? 0 : t.potTotal);
-                if (inPlay != int64_t{kSeatCount} * t.startingChips) {
+                const int64_t inPlay = stacks + (paidOut ? 0 : t.PotTotal());
+                if (inPlay != int64_t{kSeatCount} * t.StartingChips()) {
                     ADD_FAILURE() << inPlay << " chips in play after " << after;
                 }
             }
-            if (t.handNumber != hand || std::string(after) == "a new match") stepsInHand = 0;
-            hand = t.handNumber;
+            if (t.HandNumber() != hand || std::string(after) == "a new match") stepsInHand = 0;
+            hand = t.HandNumber();
             // A hand takes at most a dozen deals, three actions per seat and street, the streets
             // and a dozen reveals and results: far fewer steps than this.
             if (++stepsInHand > 300) ADD_FAILURE() << "a hand does not end, after " << after;

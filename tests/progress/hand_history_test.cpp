@@ -64,13 +64,13 @@ class Recorder {
         const Table& t = match_.GetTable();
         if (match_.Flow().state != FlowState::HandStart) return;
         CoreHand hand;
-        hand.handNumber = t.handNumber;
-        hand.bigBlind = t.bigBlind;
-        hand.button = t.button;
+        hand.handNumber = t.HandNumber();
+        hand.bigBlind = t.BigBlind();
+        hand.button = t.Button();
         for (int32_t s = 0; s < kSeatCount; ++s) {
-            hand.dealt[s] = !t.seats[s].out;
-            hand.stackBefore[s] = t.seats[s].chips + t.seats[s].committed;
-            hand.holes[s] = {t.seats[s].holeCards[0], t.seats[s].holeCards[1]};
+            hand.dealt[s] = !t.Seats()[s].out;
+            hand.stackBefore[s] = t.Seats()[s].chips + t.Seats()[s].committed;
+            hand.holes[s] = {t.Seats()[s].holeCards[0], t.Seats()[s].holeCards[1]};
             hand.names[s] = ToUtf8(SeatName(t, s));
         }
         hands.push_back(hand);
@@ -83,11 +83,11 @@ class Recorder {
         CoreHand& hand = hands.back();
         const Table& t = match_.GetTable();
         for (int32_t s = 0; s < kSeatCount; ++s) {
-            hand.committed[s] = t.seats[s].committed;
-            hand.stackAfter[s] = t.seats[s].chips;
-            hand.folded[s] = t.seats[s].folded != 0;
+            hand.committed[s] = t.Seats()[s].committed;
+            hand.stackAfter[s] = t.Seats()[s].chips;
+            hand.folded[s] = t.Seats()[s].folded != 0;
         }
-        hand.board.assign(t.board.cards, t.board.cards + t.board.count);
+        hand.board.assign(t.Board().cards, t.Board().cards + t.Board().count);
         hand.settled = true;
     }
 
@@ -330,7 +330,7 @@ class ScriptedMatch : public Match {
     std::array<std::deque<Scripted>, kSeatCount> script;
 
     bool DecideForOpponent(Table& target, Action& action) override {
-        const Scripted step = Next(target.currentSeat, target);
+        const Scripted step = Next(target.CurrentSeat(), target);
         switch (step.move) {
             case Move::AllIn:
                 target.GoAllIn();
@@ -420,13 +420,14 @@ struct HistoryFixture : ::testing::Test {
         EXPECT_TRUE(match.StartHandHistory(file, error, &MarchFirst)) << error;
         match.StartMatch(0);
         Table& t = match.SavedFields().table;
-        EXPECT_EQ(t.button, 0);
+        EXPECT_EQ(t.Button(), 0);
         for (int32_t s = 0; s < kSeatCount; ++s) {
-            t.seats[s].chips = deal.stacks[s];
-            t.seats[s].holeCards[0] = C(deal.holes[s][0]);
-            t.seats[s].holeCards[1] = C(deal.holes[s][1]);
+            t.SavedFields().seats[s].chips = deal.stacks[s];
+            t.SavedFields().seats[s].holeCards[0] = C(deal.holes[s][0]);
+            t.SavedFields().seats[s].holeCards[1] = C(deal.holes[s][1]);
         }
-        for (int32_t i = 0; i < 5; ++i) t.deck.cards[t.deck.count - 1 - i] = C(deal.board[i]);
+        for (int32_t i = 0; i < 5; ++i)
+            t.SavedFields().deck.cards[t.SavedFields().deck.count - 1 - i] = C(deal.board[i]);
         Recorder recorder(match);
         PlayHand(match, recorder);
         const std::vector<ParsedHand> parsed = ParseHistory(Slurp(file));

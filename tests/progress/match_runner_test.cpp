@@ -47,16 +47,18 @@ TEST(MatchRunner, BrokenInvariantsAreCounted) {
         std::string note;
     };
     const Case cases[] = {
-        {"a chip vanishes", 152, [](Match& m) { m.SavedFields().table.seats[3].chips -= 1; },
+        {"a chip vanishes", 152,
+         [](Match& m) { m.SavedFields().table.SavedFields().seats[3].chips -= 1; },
          "chips not conserved"},
-        {"the blind jumps", 151, [](Match& m) { m.SavedFields().table.bigBlind += 10; },
-         "big blind"},
+        {"the blind jumps", 151,
+         [](Match& m) { m.SavedFields().table.SavedFields().bigBlind += 10; }, "big blind"},
         {"a seat is booked twice", 151,
          [](Match& m) {
-             m.SavedFields().table.seats[4].chips = 0;
-             m.SavedFields().table.seats[4].out = 1;
-             m.SavedFields().table.finishOrder[0] = m.SavedFields().table.finishOrder[1] = 4;
-             m.SavedFields().table.finishCount = 2;
+             m.SavedFields().table.SavedFields().seats[4].chips = 0;
+             m.SavedFields().table.SavedFields().seats[4].out = 1;
+             m.SavedFields().table.SavedFields().finishOrder[0] =
+                 m.SavedFields().table.SavedFields().finishOrder[1] = 4;
+             m.SavedFields().table.SavedFields().finishCount = 2;
          },
          "went out twice"},
     };

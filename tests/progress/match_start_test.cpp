@@ -31,9 +31,9 @@ void PlayTournament(Match& match, int32_t stagesWon) {
         const bool humanWins = stage < stagesWon;
         if (humanWins) {
             for (int32_t seat = 1; seat < kSeatCount; ++seat)
-                match.SavedFields().table.seats[seat].chips = 0;
+                match.SavedFields().table.SavedFields().seats[seat].chips = 0;
         } else {
-            match.SavedFields().table.seats[0].chips = 0;
+            match.SavedFields().table.SavedFields().seats[0].chips = 0;
         }
         match.SavedFields().table.NextHand();
         match.SavedFields().flow.order[0] = humanWins ? 0 : 1;  // who took the last pot

@@ -32,7 +32,8 @@ struct MatchFixture : ::testing::Test {
     // Everyone but the given seats loses every chip, and the match is booked.
     void BustInOrder(const std::vector<std::vector<int32_t>>& handsOfBusts) {
         for (const auto& busts : handsOfBusts) {
-            for (int32_t seat : busts) match.SavedFields().table.seats[seat].chips = 0;
+            for (int32_t seat : busts)
+                match.SavedFields().table.SavedFields().seats[seat].chips = 0;
             match.SavedFields().table.NextHand();
         }
     }
@@ -57,16 +58,16 @@ TEST_F(MatchFixture, EachVenueGivesItsBlindsChipsAndOpponents) {
         EXPECT_EQ(match.Active(), 1);
         EXPECT_EQ(match.Started(), 1);
         EXPECT_EQ(match.FirstBlindsMessage(), 1);
-        EXPECT_EQ(t.bigBlind, c.bigBlind);
-        EXPECT_EQ(t.blindCap, c.cap);
-        EXPECT_EQ(t.blindIncrement, c.increment);
-        EXPECT_EQ(t.handNumber, 1);
+        EXPECT_EQ(t.BigBlind(), c.bigBlind);
+        EXPECT_EQ(t.BlindCap(), c.cap);
+        EXPECT_EQ(t.BlindIncrement(), c.increment);
+        EXPECT_EQ(t.HandNumber(), 1);
         for (int32_t s = 0; s < kSeatCount; ++s) {
-            EXPECT_EQ(t.seats[s].chips + t.seats[s].committed, c.chips);
+            EXPECT_EQ(t.Seats()[s].chips + t.Seats()[s].committed, c.chips);
         }
         for (int32_t s = 1; s < kSeatCount; ++s) {
-            EXPECT_GE(t.seats[s].profileIndex, c.firstRow);
-            EXPECT_LE(t.seats[s].profileIndex, c.lastRow);
+            EXPECT_GE(t.Seats()[s].profileIndex, c.firstRow);
+            EXPECT_LE(t.Seats()[s].profileIndex, c.lastRow);
         }
         EXPECT_EQ(match.Records().Entered[c.kind], 1);
         EXPECT_EQ(player.played, (std::vector<PlayedSound>{{c.sound, false}}));
@@ -96,8 +97,8 @@ TEST_F(MatchFixture, TheTableFollowsTheScheduleHandByHand) {
     for (int32_t venue = 0; venue < kVenueCount; ++venue) {
         match.StartMatch(venue);
         for (int32_t hand = 1; hand <= 200; ++hand) {
-            ASSERT_EQ(match.GetTable().handNumber, hand);
-            ASSERT_EQ(match.GetTable().bigBlind, ScheduledBigBlind(venue, hand)) << venue;
+            ASSERT_EQ(match.GetTable().HandNumber(), hand);
+            ASSERT_EQ(match.GetTable().BigBlind(), ScheduledBigBlind(venue, hand)) << venue;
             match.SavedFields().table.NextHand();
         }
     }
@@ -119,11 +120,11 @@ TEST_F(MatchFixture, MatchEndBooksPlacesAndTheRunningAverage) {
     // 3rd: going out in the same hand as a higher seat books the human first.
     match.StartMatch(1);
     BustInOrder({{1, 2, 3}});
-    for (int32_t seat : {0, 4}) match.SavedFields().table.seats[seat].chips = 0;
+    for (int32_t seat : {0, 4}) match.SavedFields().table.SavedFields().seats[seat].chips = 0;
     match.MatchEnd();
-    EXPECT_EQ(match.GetTable().finishOrder[3], 0);
-    EXPECT_EQ(match.GetTable().finishOrder[4], 4);
-    EXPECT_EQ(match.GetTable().finishOrder[5], 5);
+    EXPECT_EQ(match.GetTable().FinishOrder()[3], 0);
+    EXPECT_EQ(match.GetTable().FinishOrder()[4], 4);
+    EXPECT_EQ(match.GetTable().FinishOrder()[5], 5);
     EXPECT_EQ(match.LastPlace(), 3);
     EXPECT_EQ(match.Records().Placement[1], 2.0f);
 
@@ -146,8 +147,8 @@ TEST_F(MatchFixture, ATournamentMovesFromStageToStageAndCountsOneEntry) {
     for (int32_t stage = 0; stage < 3; ++stage) {
         EXPECT_EQ(match.GameLevel(), stage);
         EXPECT_EQ(match.Tournament(), 1);
-        EXPECT_EQ(match.GetTable().startingChips, expectedChips[stage]);
-        EXPECT_EQ(match.GetTable().seats[0].chips + match.GetTable().seats[0].committed,
+        EXPECT_EQ(match.GetTable().StartingChips(), expectedChips[stage]);
+        EXPECT_EQ(match.GetTable().Seats()[0].chips + match.GetTable().Seats()[0].committed,
                   expectedChips[stage]);
         EXPECT_EQ(match.Step(), Redraw::RestartTimer);  // the stage panel's Play
         EXPECT_EQ(match.Flow().state, FlowState::HandStart);
@@ -208,12 +209,12 @@ TEST_F(MatchFixture, AnUnknownStartKindChangesNothing) {
 void BringToHumanTurn(Match& match, int32_t button, bool smallBlindCalls) {
     match.StartMatch(1);
     Table& t = match.SavedFields().table;
-    t.button = button;
+    t.SavedFields().button = button;
     t.FirstToAct();
     while (!match.HumanToAct()) {
         if (match.Flow().state == FlowState::Betting && !t.SmallBlindDue() && !t.BigBlindDue()) {
             // Opponents are moved by hand here, so the test does not depend on their choices.
-            if (t.currentSeat == t.SmallBlindSeat() && smallBlindCalls) {
+            if (t.CurrentSeat() == t.SmallBlindSeat() && smallBlindCalls) {
                 t.ApplyAction(Action{CallAction, t.AmountToCall()});
                 match.SavedFields().panels[t.SmallBlindSeat()].betPile.amount += 10;
             } else {
@@ -259,8 +260,8 @@ TEST_F(MatchFixture, TheHumansActionsTellTheTableTheTextsAndTheSounds) {
         ASSERT_TRUE(match.HumanToAct());
         Table& t = match.SavedFields().table;
         const int32_t pileBefore = match.Panels()[0].betPile.amount;
-        const int32_t potBefore = t.potTotal;
-        const int32_t countBefore = t.seats[0].actionCount;
+        const int32_t potBefore = t.PotTotal();
+        const int32_t countBefore = t.Seats()[0].actionCount;
         player.played.clear();
         uint32_t flags = 0;
         switch (c.action) {
@@ -284,21 +285,21 @@ TEST_F(MatchFixture, TheHumansActionsTellTheTableTheTextsAndTheSounds) {
         EXPECT_EQ(match.Panels()[0].GetActionText(), c.panel);
         match.PlaySoundSlot(kSoundFlush, SoundMode::Wait);  // the screen's flush after drawing
         EXPECT_EQ(player.played, c.sounds);
-        EXPECT_NE(t.currentSeat, 0) << "the turn has passed";
+        EXPECT_NE(t.CurrentSeat(), 0) << "the turn has passed";
         if (c.action == 0) {
-            EXPECT_EQ(t.seats[0].folded, 1);
+            EXPECT_EQ(t.Seats()[0].folded, 1);
             EXPECT_EQ(match.Panels()[0].betPile.amount, 0);
         } else {
-            EXPECT_EQ(match.Panels()[0].betPile.amount - pileBefore, t.potTotal - potBefore);
+            EXPECT_EQ(match.Panels()[0].betPile.amount - pileBefore, t.PotTotal() - potBefore);
             EXPECT_EQ(match.Panels()[0].betPile.amount, c.pile);
         }
         if (c.recorded.kind >= 0) {
-            ASSERT_EQ(t.seats[0].actionCount, countBefore + 1);
-            EXPECT_EQ(t.seats[0].actions[countBefore].kind, c.recorded.kind);
-            EXPECT_EQ(t.seats[0].actions[countBefore].amount, c.recorded.amount);
+            ASSERT_EQ(t.Seats()[0].actionCount, countBefore + 1);
+            EXPECT_EQ(t.Seats()[0].actions[countBefore].kind, c.recorded.kind);
+            EXPECT_EQ(t.Seats()[0].actions[countBefore].amount, c.recorded.amount);
         } else {
-            EXPECT_EQ(t.seats[0].actionCount, countBefore);
-            EXPECT_EQ(t.seats[0].chips, 0);
+            EXPECT_EQ(t.Seats()[0].actionCount, countBefore);
+            EXPECT_EQ(t.Seats()[0].chips, 0);
         }
     }
 }
@@ -306,10 +307,10 @@ TEST_F(MatchFixture, TheHumansActionsTellTheTableTheTextsAndTheSounds) {
 TEST_F(MatchFixture, ActionsThatAreNotOpenChangeNothing) {
     // The human's own blind is posted by the flow, not by the human.
     match.StartMatch(1);
-    match.SavedFields().table.button = 4;
+    match.SavedFields().table.SavedFields().button = 4;
     match.SavedFields().table.FirstToAct();
     while (!match.GetTable().BigBlindDue()) match.Step();
-    EXPECT_EQ(match.GetTable().currentSeat, 0);
+    EXPECT_EQ(match.GetTable().CurrentSeat(), 0);
     EXPECT_FALSE(match.HumanToAct());
     EXPECT_EQ(match.HumanCheckOrCall(), 0u);
 
@@ -318,8 +319,8 @@ TEST_F(MatchFixture, ActionsThatAreNotOpenChangeNothing) {
     EXPECT_EQ(match.HumanBetOrRaise(39), 0u);    // below the minimum raise of 40
     EXPECT_EQ(match.HumanBetOrRaise(1001), 0u);  // more than the stack
     EXPECT_EQ(match.PressDeal(), 0u);            // not between hands
-    EXPECT_EQ(match.GetTable().potTotal, before.potTotal);
-    EXPECT_EQ(match.GetTable().currentSeat, 0);
+    EXPECT_EQ(match.GetTable().PotTotal(), before.PotTotal());
+    EXPECT_EQ(match.GetTable().CurrentSeat(), 0);
 
     match.SavedFields().table.ApplyAction(Action{FoldAction, 0});  // no longer the human's turn
     EXPECT_EQ(match.HumanFold(), 0u);
@@ -339,8 +340,8 @@ TEST_F(MatchFixture, WhenTheTurnComesBackToAHumanWhoseBetWasMatchedNothingIsOpen
     bool found = false;
     for (int tick = 0; tick < 20000 && !found; ++tick) {
         const Table& t = match.GetTable();
-        const Seat& me = t.seats[0];
-        found = match.Flow().state == FlowState::Betting && t.currentSeat == 0 && !me.folded &&
+        const Seat& me = t.Seats()[0];
+        found = match.Flow().state == FlowState::Betting && t.CurrentSeat() == 0 && !me.folded &&
                 me.chips > 0 && !t.SmallBlindDue() && !t.BigBlindDue() && !t.MustAct();
         if (found) break;
         clock.Advance(3000);
@@ -366,9 +367,9 @@ TEST_F(MatchFixture, WhenTheTurnComesBackToAHumanWhoseBetWasMatchedNothingIsOpen
     EXPECT_EQ(match.HumanBetOrRaise(before.MinimumRaise()), 0u);
     EXPECT_EQ(match.HumanAllIn(), 0u);
     EXPECT_EQ(match.HumanFold(), 0u);
-    EXPECT_EQ(match.GetTable().seats[0].actionCount, before.seats[0].actionCount);
-    EXPECT_EQ(match.GetTable().seats[0].chips, before.seats[0].chips);
-    EXPECT_EQ(match.GetTable().potTotal, before.potTotal);
+    EXPECT_EQ(match.GetTable().Seats()[0].actionCount, before.Seats()[0].actionCount);
+    EXPECT_EQ(match.GetTable().Seats()[0].chips, before.Seats()[0].chips);
+    EXPECT_EQ(match.GetTable().PotTotal(), before.PotTotal());
     EXPECT_EQ(match.Flow().message, message);
     match.Step();
     EXPECT_NE(match.Flow().state, FlowState::Betting) << "the flow closes the street";
@@ -376,7 +377,8 @@ TEST_F(MatchFixture, WhenTheTurnComesBackToAHumanWhoseBetWasMatchedNothingIsOpen
 
 TEST_F(MatchFixture, FacingTheWholeStackOnlyFoldAndAllInAreOpen) {
     BringToHumanTurn(match, 0, false);
-    match.SavedFields().table.seats[0].chips = 20;  // the call of 20 would take everything
+    match.SavedFields().table.SavedFields().seats[0].chips =
+        20;  // the call of 20 would take everything
     EXPECT_EQ(match.HumanCheckOrCall(), 0u);
     EXPECT_EQ(match.HumanBetOrRaise(20), 0u);
     EXPECT_NE(match.HumanAllIn(), 0u);
@@ -416,7 +418,7 @@ TEST(MatchFiles, ReadsTheSettingsStoreWithoutASaveAndWritesBothAtTheEnd) {
         EXPECT_EQ(match.Active(), 1);
         EXPECT_EQ(match.GameLevel(), 2);
         EXPECT_EQ(match.Flow().state, FlowState::HandStart);
-        EXPECT_EQ(match.GetTable().startingChips, 10000);
+        EXPECT_EQ(match.GetTable().StartingChips(), 10000);
     }
     SetDataDirOverride({});
 }

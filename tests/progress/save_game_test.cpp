@@ -36,7 +36,7 @@ void PlayToMidHand(Match& match) {
         if (flags & Redraw::GameOver) match.StartMatch(1);
         bool allInShown = false;
         for (const SeatPanel& p : match.Panels()) allInShown |= p.ActionTextContains(L" All In!");
-        if (match.Flow().state == FlowState::Betting && match.GetTable().street >= 1 &&
+        if (match.Flow().state == FlowState::Betting && match.GetTable().Street() >= 1 &&
             allInShown && match.Counters()[kFlopsSeen] > 0) {
             return;
         }
@@ -49,7 +49,7 @@ size_t SeatBytes(const Seat& s) {
 }
 size_t SeatOffset(const Table& t, int seat) {
     size_t offset = 4;
-    for (int i = 0; i < seat; ++i) offset += SeatBytes(t.seats[i]);
+    for (int i = 0; i < seat; ++i) offset += SeatBytes(t.Seats()[i]);
     return offset;
 }
 // Start of the table's fields after the seats (the button).
@@ -60,8 +60,8 @@ size_t DeckCountOffset(const Table& t) {
     return TableTail(t) + 464;
 }
 size_t StateOffset(const Table& t) {
-    return DeckCountOffset(t) + 4 + static_cast<size_t>(t.deck.count) * 12 + 4 +
-           static_cast<size_t>(t.board.count) * 12;
+    return DeckCountOffset(t) + 4 + static_cast<size_t>(t.GetDeck().count) * 12 + 4 +
+           static_cast<size_t>(t.Board().count) * 12;
 }
 size_t TextBytes(const PanelText& text) {
     return 4 + (text ? text->size() * 2 : 0);
@@ -99,8 +99,8 @@ void ExpectSameGame(const Match& a, const Match& b) {
     const Table& y = b.GetTable();
     for (int s = 0; s < kSeatCount; ++s) {
         SCOPED_TRACE(s);
-        const Seat& p = x.seats[s];
-        const Seat& q = y.seats[s];
+        const Seat& p = x.Seats()[s];
+        const Seat& q = y.Seats()[s];
         ExpectSameCard(p.holeCards[0], q.holeCards[0]);
         ExpectSameCard(p.holeCards[1], q.holeCards[1]);
         EXPECT_EQ(p.committed, q.committed);
@@ -123,26 +123,28 @@ void ExpectSameGame(const Match& a, const Match& b) {
         EXPECT_EQ(m.betPile.amount, n.betPile.amount);
         EXPECT_EQ(m.betPile.layoutColumns, n.betPile.layoutColumns);
     }
-    EXPECT_EQ(x.button, y.button);
-    EXPECT_EQ(x.potTotal, y.potTotal);
-    EXPECT_EQ(x.potCount, y.potCount);
+    EXPECT_EQ(x.Button(), y.Button());
+    EXPECT_EQ(x.PotTotal(), y.PotTotal());
+    EXPECT_EQ(x.PotCount(), y.PotCount());
     for (int k = 0; k < kPotBands; ++k) {
-        EXPECT_EQ(x.potAmounts[k], y.potAmounts[k]);
-        EXPECT_EQ(x.potLevels[k], y.potLevels[k]);
+        EXPECT_EQ(x.PotAmounts()[k], y.PotAmounts()[k]);
+        EXPECT_EQ(x.PotLevels()[k], y.PotLevels()[k]);
     }
-    EXPECT_EQ(x.street, y.street);
-    EXPECT_EQ(x.currentSeat, y.currentSeat);
-    EXPECT_EQ(x.bigBlind, y.bigBlind);
-    EXPECT_EQ(x.blindCap, y.blindCap);
-    EXPECT_EQ(x.blindIncrement, y.blindIncrement);
-    EXPECT_EQ(x.handNumber, y.handNumber);
-    EXPECT_EQ(x.betUnit, y.betUnit);
-    EXPECT_EQ(x.startingChips, y.startingChips);
-    EXPECT_EQ(x.finishCount, y.finishCount);
-    ASSERT_EQ(x.deck.count, y.deck.count);
-    for (int i = 0; i < x.deck.count; ++i) ExpectSameCard(x.deck.cards[i], y.deck.cards[i]);
-    ASSERT_EQ(x.board.count, y.board.count);
-    for (int i = 0; i < x.board.count; ++i) ExpectSameCard(x.board.cards[i], y.board.cards[i]);
+    EXPECT_EQ(x.Street(), y.Street());
+    EXPECT_EQ(x.CurrentSeat(), y.CurrentSeat());
+    EXPECT_EQ(x.BigBlind(), y.BigBlind());
+    EXPECT_EQ(x.BlindCap(), y.BlindCap());
+    EXPECT_EQ(x.BlindIncrement(), y.BlindIncrement());
+    EXPECT_EQ(x.HandNumber(), y.HandNumber());
+    EXPECT_EQ(x.BetUnit(), y.BetUnit());
+    EXPECT_EQ(x.StartingChips(), y.StartingChips());
+    EXPECT_EQ(x.FinishCount(), y.FinishCount());
+    ASSERT_EQ(x.GetDeck().count, y.GetDeck().count);
+    for (int i = 0; i < x.GetDeck().count; ++i)
+        ExpectSameCard(x.GetDeck().cards[i], y.GetDeck().cards[i]);
+    ASSERT_EQ(x.Board().count, y.Board().count);
+    for (int i = 0; i < x.Board().count; ++i)
+        ExpectSameCard(x.Board().cards[i], y.Board().cards[i]);
 
     const HandFlowFields& f = a.Flow().Fields();
     const HandFlowFields& g = b.Flow().Fields();
@@ -183,7 +185,7 @@ std::vector<std::wstring> PlayOn(Match& match, int ticks) {
         if (flags & Redraw::DealButton) match.PressDeal();
         if (flags & Redraw::GameOver) break;
         std::wstring line = match.Flow().message;
-        for (const Seat& s : match.GetTable().seats) line += L" " + std::to_wstring(s.chips);
+        for (const Seat& s : match.GetTable().Seats()) line += L" " + std::to_wstring(s.chips);
         seen.push_back(line);
     }
     return seen;
@@ -273,7 +275,7 @@ TEST_F(SaveFixture, OutOfRangeValuesFailTheLoad) {
         {"rank -1", 8, -1},
         {"folded 2", 36, 2},
         {"actionCount -1", 48, -1},
-        {"profile 36", seat1 + SeatBytes(t.seats[1]) - 4, 36},
+        {"profile 36", seat1 + SeatBytes(t.Seats()[1]) - 4, 36},
         {"button 6", tail, 6},
         {"button -2", tail, -2},
         {"potCount 50", tail + 400, 50},
@@ -284,7 +286,7 @@ TEST_F(SaveFixture, OutOfRangeValuesFailTheLoad) {
         {"finishCount 7", tail + 460, 7},
         {"deck count 53", deck, 53},
         {"deck count -1", deck, -1},
-        {"board count 6", deck + 4 + static_cast<size_t>(t.deck.count) * 12, 6},
+        {"board count 6", deck + 4 + static_cast<size_t>(t.GetDeck().count) * 12, 6},
         {"gameSpeed 4", state, 4},
         {"soundOn 2", state + 4, 2},
         {"cursor 6", state + 12, 6},

@@ -67,8 +67,8 @@ void FinishMatch(Match& m, bool stage) {
     m.StartMatch(stage ? 3 : 0);
     const int32_t all = 6 * VenueParametersOf(m.GameLevel()).startingChips;
     for (int32_t seat = 0; seat < kSeatCount; ++seat)
-        m.SavedFields().table.seats[size_t(seat)].chips = 0;
-    m.SavedFields().table.seats[0].chips = all;
+        m.SavedFields().table.SavedFields().seats[size_t(seat)].chips = 0;
+    m.SavedFields().table.SavedFields().seats[0].chips = all;
     m.SavedFields().flow.order = {0, 0, 0, 0, 0, 0};
     m.SavedFields().flow.winnerStack = all;
     m.MatchEnd();

@@ -39,8 +39,8 @@ Image Resource(int32_t id) {
 void FinishMatch(Match& m, int32_t winner) {
     const int32_t all = 6 * VenueParametersOf(m.GameLevel()).startingChips;
     for (int32_t seat = 0; seat < kSeatCount; ++seat)
-        m.SavedFields().table.seats[size_t(seat)].chips = 0;
-    m.SavedFields().table.seats[size_t(winner)].chips = all;
+        m.SavedFields().table.SavedFields().seats[size_t(seat)].chips = 0;
+    m.SavedFields().table.SavedFields().seats[size_t(winner)].chips = all;
     m.SavedFields().flow.order = {winner, 0, 0, 0, 0, 0};
     if (winner != 0) m.SavedFields().flow.order[1] = 0;
     m.SavedFields().flow.winnerStack = all;

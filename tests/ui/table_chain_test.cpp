@@ -122,7 +122,7 @@ P* Unrolled(TableDriver& d, const std::string& shot, bool compareWithRepaint = t
 
 int32_t OpponentsLeft(const Table& t) {
     int32_t n = 0;
-    for (int32_t s = 1; s < kSeatCount; ++s) n += t.seats[size_t(s)].chips > 0 ? 1 : 0;
+    for (int32_t s = 1; s < kSeatCount; ++s) n += t.Seats()[size_t(s)].chips > 0 ? 1 : 0;
     return n;
 }
 
@@ -145,7 +145,7 @@ Ending EndingOf(const CountingTable& s, int32_t handsBefore = 0) {
     e.hands = handsBefore + s.hands;
     e.winner = m.Flow().order[0];
     for (int32_t seat = 0; seat < kSeatCount; ++seat)
-        e.chips[size_t(seat)] = m.GetTable().seats[size_t(seat)].chips;
+        e.chips[size_t(seat)] = m.GetTable().Seats()[size_t(seat)].chips;
     e.counters = m.Counters();
     return e;
 }
@@ -166,7 +166,7 @@ void PlayToTheQuestion(CountingTable& s) {
     ASSERT_NE(dynamic_cast<EliminatedPanel*>(d.screen->Child()), nullptr)
         << kDrawsChanged << " (" << s.hands << " hands)";
     ASSERT_EQ(s.hands, 1) << kDrawsChanged;
-    ASSERT_EQ(t.seats[0].chips, 0);
+    ASSERT_EQ(t.Seats()[0].chips, 0);
     ASSERT_GE(OpponentsLeft(t), 2);
     EXPECT_EQ(d.Game().SpectatingFlag(), 1);
 }
@@ -199,7 +199,7 @@ void WatchToTheEnd(CountingTable& s, int32_t handsBefore) {
     EXPECT_GE(after[kShowdowns], before[kShowdowns]);
     for (const int counter : {kFlopsSeen, kTurnsSeen, kRiversSeen, kWonAtShowdowns})
         EXPECT_EQ(after[size_t(counter)], before[size_t(counter)]) << GameCounterLabel(counter);
-    EXPECT_EQ(d.Game().GetTable().seats[0].chips, 0);
+    EXPECT_EQ(d.Game().GetTable().Seats()[0].chips, 0);
 }
 
 // The game-over panel for an opponent's Local Bar win, then the statistics, then the menu.
@@ -272,7 +272,7 @@ TEST(TableChain, AnOpponentWinsVegasWithoutASound) {
     ASSERT_EQ(s.hands, 1) << kDrawsChanged;
     const int32_t winner = m.Flow().order[0];
     ASSERT_NE(winner, 0) << kDrawsChanged;
-    EXPECT_EQ(m.GetTable().seats[size_t(winner)].chips, 60000);
+    EXPECT_EQ(m.GetTable().Seats()[size_t(winner)].chips, 60000);
     EXPECT_EQ(over->Lines()[0], std::wstring(SeatName(m.GetTable(), winner)) + L" has won the");
     EXPECT_EQ(over->Lines()[1], L"Vegas");
     EXPECT_EQ(over->Lines()[2], L"Their winnings: $60000");
@@ -362,7 +362,7 @@ TEST(TableChain, ATournamentWonStageByStage) {
     ASSERT_NE(stage2, nullptr);
     ExpectStagePicture(*stage2, 244, 245);
     EXPECT_EQ(m.Tournament(), 1);
-    EXPECT_EQ(m.GetTable().startingChips, 1000);
+    EXPECT_EQ(m.GetTable().StartingChips(), 1000);
     EXPECT_EQ(m.Records().Entered[kTournamentRecord], 1);
 
     // Stage 2 goes the same way.

@@ -111,8 +111,8 @@ struct TableDriver {
 
     // Total chips on the table: stacks and the pot.
     int32_t Chips() {
-        int32_t sum = Game().GetTable().potTotal;
-        for (const Seat& s : Game().GetTable().seats) sum += s.chips;
+        int32_t sum = Game().GetTable().PotTotal();
+        for (const Seat& s : Game().GetTable().Seats()) sum += s.chips;
         return sum;
     }
 };

@@ -20,7 +20,7 @@ struct PanelTable : ::testing::Test {
     void SetUp() override { d.screen->SetPanelMakers(panels.Makers()); }
     int32_t Stacks() {
         int32_t sum = 0;
-        for (const Seat& s : d.Game().GetTable().seats) sum += s.chips;
+        for (const Seat& s : d.Game().GetTable().Seats()) sum += s.chips;
         return sum;
     }
 };
@@ -33,11 +33,11 @@ TEST_F(PanelTable, AHandGoesOnAfterStatsWereOpenedAtAnyStep) {
         t.screen->SetPanelMakers(panels.Makers());
         t.Game().SavedFields().gameSpeed = 3;
         t.NewGame(0);
-        const int32_t total = 6 * t.Game().GetTable().startingChips;
+        const int32_t total = 6 * t.Game().GetTable().StartingChips();
         int steps = 0;
         ASSERT_TRUE(PlayUntil(t, [&] { return steps++ == at; }));
         if (t.Game().Flow().state == FlowState::AwaitDeal) break;  // past the first hand
-        const int32_t hand = t.Game().GetTable().handNumber;
+        const int32_t hand = t.Game().GetTable().HandNumber();
         t.TapButton(TableScreen::kStats);
         ASSERT_NE(t.screen->Child(), nullptr) << "at step " << at;
         const HandFlowFields before = t.Game().Flow().Fields();
@@ -48,9 +48,9 @@ TEST_F(PanelTable, AHandGoesOnAfterStatsWereOpenedAtAnyStep) {
         ASSERT_EQ(t.screen->Child(), nullptr);
         ASSERT_TRUE(PlayUntil(t, [&] { return t.Game().Flow().state == FlowState::AwaitDeal; }))
             << "the hand stopped after the statistics at step " << at;
-        EXPECT_EQ(t.Game().GetTable().handNumber, hand);
+        EXPECT_EQ(t.Game().GetTable().HandNumber(), hand);
         int32_t sum = 0;
-        for (const Seat& s : t.Game().GetTable().seats) sum += s.chips;
+        for (const Seat& s : t.Game().GetTable().Seats()) sum += s.chips;
         EXPECT_EQ(sum, total);
     }
 }
@@ -152,7 +152,7 @@ TEST(TablePicker, ARaiseFromACallOf20ToATotalOf60) {
     ASSERT_TRUE(PlayUntil(d, [&] {
         return testsupport::HumanToAct(d) && d.Game().GetTable().AmountToCall() == 20 &&
                d.Game().SavedFields().table.MinimumRaise() <= 60 &&
-               d.Game().SavedFields().table.seats[0].chips >= 60;
+               d.Game().SavedFields().table.Seats()[0].chips >= 60;
     }));
     const int32_t minimum = d.Game().GetTable().MinimumRaise();
     const platform::Image before = d.Screen();
@@ -174,7 +174,7 @@ TEST(TablePicker, ARaiseFromACallOf20ToATotalOf60) {
     ASSERT_EQ(d.codes, std::vector<ScreenCode>{222});
     EXPECT_EQ(d.Game().Flow().message, L"You raise $40");
     EXPECT_EQ(d.Game().Panels()[0].GetActionText(), L" Raise $40");
-    const Seat& human = d.Game().GetTable().seats[0];
+    const Seat& human = d.Game().GetTable().Seats()[0];
     ASSERT_GT(human.actionCount, 0);
     EXPECT_EQ(human.actions[human.actionCount - 1].kind, 2);
     EXPECT_EQ(human.actions[human.actionCount - 1].amount, 60);

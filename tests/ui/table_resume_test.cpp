@@ -89,7 +89,7 @@ TEST(TableResume, APlayerOutOfTheMatchAndWatchingStaysOffTheTableAfterContinue) 
     // Into the next hand, which the human watches from off the table.
     d.Key(193);  // Deal
     for (int i = 0; i < 30 && d.screen->StepPeriod() > 0; ++i) d.Wait(d.screen->StepPeriod());
-    ASSERT_NE(d.Game().GetTable().seats[0].out, 0);
+    ASSERT_NE(d.Game().GetTable().Seats()[0].out, 0);
     ASSERT_TRUE(d.screen->Seats()->SeatAt(0)->Out());
     const platform::Image before = Shown(d);
     const platform::Image after = AfterMenuAndContinue(d);

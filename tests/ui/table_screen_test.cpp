@@ -24,7 +24,7 @@ ButtonState StateOf(TableDriver& d, int32_t id) {
     return b->State();
 }
 int32_t SeatChips(TableDriver& d, int seat) {
-    return d.Game().GetTable().seats[seat].chips;
+    return d.Game().GetTable().Seats()[seat].chips;
 }
 
 // Plays until the human is to act in the situation asked for.
@@ -66,10 +66,10 @@ TEST(TableScreen, CallCheckFoldAndDealByPenAndKeys) {
     EXPECT_EQ(Label(d, 2), L"Check");
     EXPECT_EQ(StateOf(d, 2), ButtonState::Focused);
     EXPECT_EQ(Label(d, 3), L"Bet");
-    const int32_t pot = d.Game().GetTable().potTotal;
+    const int32_t pot = d.Game().GetTable().PotTotal();
     d.Key(194);
     EXPECT_EQ(d.Game().Flow().message, L"You check");
-    EXPECT_EQ(d.Game().GetTable().potTotal, pot);
+    EXPECT_EQ(d.Game().GetTable().PotTotal(), pot);
     EXPECT_EQ(d.screen->StepPeriod(), 1000);
 
     // Fold: the focus moved left onto Fold, then Enter. The human's cards go.
@@ -78,7 +78,7 @@ TEST(TableScreen, CallCheckFoldAndDealByPenAndKeys) {
     ASSERT_EQ(d.screen->ActionButtons().FocusedId(), TableScreen::kDeal);
     d.Key(13);
     EXPECT_EQ(d.Game().Flow().message, L"You fold");
-    EXPECT_TRUE(d.Game().GetTable().seats[0].folded);
+    EXPECT_TRUE(d.Game().GetTable().Seats()[0].folded);
     EXPECT_FALSE(d.screen->Seats()->CardAt(0).has_value());
 
     // Deal between hands only moves the flow on to the next hand's set-up.
@@ -86,10 +86,10 @@ TEST(TableScreen, CallCheckFoldAndDealByPenAndKeys) {
     EXPECT_EQ(Label(d, 1), L"Deal");
     EXPECT_EQ(StateOf(d, 1), ButtonState::Focused);
     EXPECT_EQ(d.screen->StepPeriod(), 0);
-    const int32_t hand = d.Game().GetTable().handNumber;
+    const int32_t hand = d.Game().GetTable().HandNumber();
     d.TapButton(TableScreen::kDeal);
     EXPECT_EQ(d.Game().Flow().state, FlowState::DealPressed);
-    EXPECT_EQ(d.Game().GetTable().handNumber, hand);
+    EXPECT_EQ(d.Game().GetTable().HandNumber(), hand);
     EXPECT_EQ(d.screen->StepPeriod(), 1000);
 }
 
@@ -98,7 +98,8 @@ TEST(TableScreen, AWholeStackCallOffersOnlyFoldAndAllInWithAllInFocused) {
     d.NewGame(0);
     ASSERT_TRUE(ToHumanTurn(d, [](const Table& t) { return t.CanCall(); }));
     // The same turn with a stack no bigger than the call.
-    d.Game().SavedFields().table.seats[0].chips = d.Game().SavedFields().table.AmountToCall();
+    d.Game().SavedFields().table.SavedFields().seats[0].chips =
+        d.Game().SavedFields().table.AmountToCall();
     d.screen->ApplyFlags(d.Window(), Redraw::HumanTurn);
     EXPECT_EQ(StateOf(d, 1), ButtonState::Normal);
     EXPECT_EQ(StateOf(d, 2), ButtonState::Disabled);
@@ -135,10 +136,10 @@ TEST(TableScreen, HardwareKeysPressTheActionButtonsFromEitherRow) {
     d.NewGame(0);
     // While a hand runs every action button is disabled: the keys do nothing.
     ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().Flow().state == FlowState::Betting; }));
-    const int32_t hand = d.Game().GetTable().handNumber;
+    const int32_t hand = d.Game().GetTable().HandNumber();
     for (int key : {193, 194, 195, 196}) d.Key(key);
-    EXPECT_EQ(d.Game().GetTable().seats[0].folded, 0);
-    EXPECT_EQ(d.Game().GetTable().handNumber, hand);
+    EXPECT_EQ(d.Game().GetTable().Seats()[0].folded, 0);
+    EXPECT_EQ(d.Game().GetTable().HandNumber(), hand);
 
     ASSERT_TRUE(ToHumanTurn(d, [](const Table& t) { return t.CanCall(); }));
     d.Key(40);  // the keys go to the menu row
@@ -172,7 +173,7 @@ TEST(TableScreen, DealIsTheOnlyFocusedLookWhenTheKeysWentToAnEmptyActionRow) {
     d.NewGame(0);
     ASSERT_TRUE(ToHumanTurn(d, [](const Table&) { return true; }));
     d.TapButton(TableScreen::kDeal);  // Fold: the menu row has the keys and the focus
-    ASSERT_TRUE(d.Game().GetTable().seats[0].folded);
+    ASSERT_TRUE(d.Game().GetTable().Seats()[0].folded);
     d.Key(38);  // the keys go to the action row, which offers nothing; Menu keeps its look
     ASSERT_EQ(d.screen->KeyGroup(), 1);
     ASSERT_EQ(StateOf(d, TableScreen::kMenu), ButtonState::Focused);
@@ -250,7 +251,7 @@ std::vector<FoldedHand> FoldEveryHand(int speed, bool quick, int soundOn) {
     // The deck of each hand by its number, whenever its Deal was pressed.
     SetTickSource(
         [](void* p) {
-            return uint32_t(7919 * static_cast<TableDriver*>(p)->Game().GetTable().handNumber);
+            return uint32_t(7919 * static_cast<TableDriver*>(p)->Game().GetTable().HandNumber());
         },
         &d);
     d.Game().SavedFields().gameSpeed = speed;
@@ -269,7 +270,7 @@ std::vector<FoldedHand> FoldEveryHand(int speed, bool quick, int soundOn) {
             if (d.Game().Flow().state != FlowState::AwaitDeal) break;
             FoldedHand h;
             h.ms = d.harness.platform->Now() - fold;
-            for (const Seat& s : d.Game().GetTable().seats) h.chips.push_back(s.chips);
+            for (const Seat& s : d.Game().GetTable().Seats()) h.chips.push_back(s.chips);
             h.message = d.Game().Flow().message;
             for (size_t i = 1; i < d.player.played.size(); ++i)
                 h.waited.push_back(d.player.played[i].wait);
@@ -333,9 +334,9 @@ struct BeforePayment : HandObserver {
     void StreetDealt(const Table&) override {}
     void PotAboutToBePaid(const Table& t) override {
         chips.clear();
-        for (const Seat& s : t.seats) chips.push_back(s.chips);
-        pot = t.potTotal;
-        bands = t.potCount;
+        for (const Seat& s : t.Seats()) chips.push_back(s.chips);
+        pot = t.PotTotal();
+        bands = t.PotCount();
         contested = !t.AllButOneFolded();
     }
     void PotPaid(const Table&, const HandFlowFields&) override {}
@@ -370,7 +371,7 @@ TEST(TableScreen, TheShowdownShowsTheStacksAndPotFromBeforeThePaymentUntilEachRe
             // A result: its seat alone shows its stack after the payment.
             const int seat = d.Game().Flow().announcedSeat;
             std::vector<int32_t> expected = last;
-            expected[size_t(seat)] = d.Game().GetTable().seats[seat].chips;
+            expected[size_t(seat)] = d.Game().GetTable().Seats()[seat].chips;
             EXPECT_EQ(shown(), expected) << "result of seat " << seat;
             if (state != FlowState::HandEnd) {
                 EXPECT_EQ(d.screen->PotCaption()->GetLabel(),
@@ -380,7 +381,7 @@ TEST(TableScreen, TheShowdownShowsTheStacksAndPotFromBeforeThePaymentUntilEachRe
             ++results;
             if (state == FlowState::HandEnd) {
                 for (int s = 0; s < kSeatCount; ++s)
-                    EXPECT_EQ(shown()[size_t(s)], d.Game().GetTable().seats[s].chips);
+                    EXPECT_EQ(shown()[size_t(s)], d.Game().GetTable().Seats()[s].chips);
                 EXPECT_GE(results, 2);
                 checked = true;
             }
@@ -478,9 +479,9 @@ TEST(TableScreen, ResumeBetweenHandsOffersDealAndMidHandLetsTheFlowGoOn) {
     d.Run("");
     EXPECT_FALSE(d.screen->ActionButtons().AnyActive());
     EXPECT_GT(d.screen->StepPeriod(), 0);
-    const int32_t hand = d.Game().GetTable().handNumber;
+    const int32_t hand = d.Game().GetTable().HandNumber();
     ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().Flow().state == FlowState::AwaitDeal; }));
-    EXPECT_EQ(d.Game().GetTable().handNumber, hand) << "the same hand went on to its end";
+    EXPECT_EQ(d.Game().GetTable().HandNumber(), hand) << "the same hand went on to its end";
 }
 
 // Thirty hands and more at every speed, half by the pen and half by the keys; the chips are
@@ -491,16 +492,16 @@ TEST(TableScreen, ThirtyHandsAtEverySpeed) {
         d.Game().SavedFields().gameSpeed = speed;
         d.Game().SavedFields().soundOn = speed % 2;
         d.NewGame(speed % 3);
-        const int32_t total = 6 * d.Game().GetTable().startingChips;
+        const int32_t total = 6 * d.Game().GetTable().StartingChips();
         int hands = 0;
         int32_t lastHand = -1;
         for (int i = 0; i < 200000 && hands < 32; ++i) {
             Match& m = d.Game();
-            if (m.Flow().state == FlowState::AwaitDeal && m.GetTable().handNumber != lastHand) {
-                lastHand = m.GetTable().handNumber;
+            if (m.Flow().state == FlowState::AwaitDeal && m.GetTable().HandNumber() != lastHand) {
+                lastHand = m.GetTable().HandNumber();
                 ++hands;
                 int32_t sum = 0;
-                for (const Seat& s : m.GetTable().seats) sum += s.chips;
+                for (const Seat& s : m.GetTable().Seats()) sum += s.chips;
                 ASSERT_EQ(sum, total) << "speed " << speed << " hand " << hands;
             }
             if (m.Active() == 0 || m.Flow().state == FlowState::Idle) {

@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     Act(d);
 
     // The flop.
-    for (int i = 0; i < 200 && d.Game().GetTable().street < 1; ++i) {
+    for (int i = 0; i < 200 && d.Game().GetTable().Street() < 1; ++i) {
         if (d.Offered()) {
             Act(d);
         } else {
@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
         if (!dropped && d.Game().Flow().state == FlowState::DealHoleCards &&
             d.Game().Flow().counter == 0) {
             int out = 0;
-            for (const auto& s : d.Game().GetTable().seats) out += s.out ? 1 : 0;
+            for (const auto& s : d.Game().GetTable().Seats()) out += s.out ? 1 : 0;
             if (out > 0) {
                 ok &= Shot(d, dir, "6-seat-dropped-out");
                 dropped = true;

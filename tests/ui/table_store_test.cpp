@@ -32,8 +32,8 @@ struct StoredTable : ::testing::Test {
     // The human's chips go to seat 1, and the question is raised as the hand's end raises it.
     static void EliminateHuman(TableDriver& d) {
         Table& t = d.Game().SavedFields().table;
-        t.seats[1].chips += t.seats[0].chips;
-        t.seats[0].chips = 0;
+        t.SavedFields().seats[1].chips += t.SavedFields().seats[0].chips;
+        t.SavedFields().seats[0].chips = 0;
         d.screen->ApplyFlags(d.Window(),
                              Redraw::Eliminated | Redraw::DealButton | Redraw::StopTimer);
         ASSERT_NE(dynamic_cast<EliminatedPanel*>(d.screen->Child()), nullptr);
@@ -95,9 +95,9 @@ TEST_F(StoredTable, AStageWonWithItsPanelsOpenContinuesAtTheNextStage) {
             auto d = Start();
             ToFirstDeal(*d, 3);
             Match& m = d->Game();
-            const int32_t all = 6 * m.GetTable().startingChips;
-            for (Seat& s : m.SavedFields().table.seats) s.chips = 0;
-            m.SavedFields().table.seats[0].chips = all;
+            const int32_t all = 6 * m.GetTable().StartingChips();
+            for (Seat& s : m.SavedFields().table.SavedFields().seats) s.chips = 0;
+            m.SavedFields().table.SavedFields().seats[0].chips = all;
             m.SavedFields().flow.order = {0, 1, 2, 3, 4, 5};
             m.MatchEnd();
             d->screen->ApplyFlags(d->Window(), Redraw::GameOver | Redraw::StopTimer);

@@ -53,7 +53,7 @@ TEST(TableView, EveryStepIsDrawnAsAFullRepaintWouldAndOnlyHandStartsRepaintAll) 
         }
     };
     int hands = 0;
-    int32_t last = d.Game().GetTable().handNumber;
+    int32_t last = d.Game().GetTable().HandNumber();
     for (int i = 0; i < 3000 && hands < 12; ++i) {
         if (d.screen->Child()) {
             d.Run("wait 100\nkey 13");
@@ -67,10 +67,10 @@ TEST(TableView, EveryStepIsDrawnAsAFullRepaintWouldAndOnlyHandStartsRepaintAll) 
             d.Wait(d.screen->StepPeriod());
         }
         ASSERT_EQ(DifferenceFromAFullRepaint(d), "")
-            << "after a step in hand " << d.Game().GetTable().handNumber << ", state "
+            << "after a step in hand " << d.Game().GetTable().HandNumber() << ", state "
             << d.Game().Flow().state;
-        if (d.Game().GetTable().handNumber != last) {
-            last = d.Game().GetTable().handNumber;
+        if (d.Game().GetTable().HandNumber() != last) {
+            last = d.Game().GetTable().HandNumber();
             ++hands;
         }
     }
@@ -134,7 +134,7 @@ TEST(TableView, AFoldRemovesExactlyTheSeatsCardArea) {
         if (message == platform::WM_KEYUP) region = d.Window().InvalidRegion();
     };
     d.Key(193);
-    ASSERT_TRUE(d.Game().GetTable().seats[0].folded);
+    ASSERT_TRUE(d.Game().GetTable().Seats()[0].folded);
     const Rect cards{88, 190, 120 + 31, 190 + 43};
     for (int y = cards.top; y < cards.bottom; ++y) {
         for (int x = cards.left; x < cards.right; ++x) ASSERT_TRUE(region.Contains(x, y));
@@ -226,9 +226,9 @@ TEST(TableView, TheBoardShowsEachCoveredCardAsItsLeftStrip) {
     TableDriver d;
     d.NewGame(0);
     Table& t = d.Game().SavedFields().table;
-    t.board.count = 5;
+    t.SavedFields().board.count = 5;
     const Card cards[5] = {{0, 0, 1}, {1, 4, 1}, {2, 10, 1}, {3, 1, 1}, {1, 12, 1}};
-    for (int i = 0; i < 5; ++i) t.board.cards[i] = cards[i];
+    for (int i = 0; i < 5; ++i) t.SavedFields().board.cards[i] = cards[i];
     d.Window().Invalidate();
     d.Run("");
     // The same board composed from the card pieces over the table as it is drawn.
@@ -303,10 +303,10 @@ TEST(TableView, WithoutItsPictureOrCardsTheTableStillPlays) {
     EXPECT_FALSE(d.screen->Init());
     d.NewGame(0);
     int hands = 0;
-    int32_t last = d.Game().GetTable().handNumber;
+    int32_t last = d.Game().GetTable().HandNumber();
     ASSERT_TRUE(PlayUntil(d, [&] {
-        if (d.Game().GetTable().handNumber != last) {
-            last = d.Game().GetTable().handNumber;
+        if (d.Game().GetTable().HandNumber() != last) {
+            last = d.Game().GetTable().HandNumber();
             ++hands;
         }
         return hands >= 3;
