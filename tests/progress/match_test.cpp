@@ -183,17 +183,48 @@ TEST_F(MatchFixture, LosingAStageEndsTheTournamentWithoutAWin) {
 TEST(MatchStageWon, OnlyAHumanWinBeforeTheFinalStage) {
     struct Case {
         int32_t tournament, gameLevel, firstWinner;
-        bool won;
+        bool won, tournamentWon;
     };
-    const Case cases[] = {{1, 0, 0, true},  {1, 1, 0, true},  {1, 2, 0, false},
-                          {1, 0, 2, false}, {0, 0, 0, false}, {0, 1, 0, false}};
+    const Case cases[] = {{1, 0, 0, true, false},  {1, 1, 0, true, false},  {1, 2, 0, false, true},
+                          {1, 0, 2, false, false}, {1, 2, 3, false, false}, {0, 0, 0, false, false},
+                          {0, 1, 0, false, false}, {0, 2, 0, false, false}};
     Match match(nullptr, Match::Storage::NoFiles);
     for (const Case& c : cases) {
         match.SavedFields().tournament = c.tournament;
         match.SavedFields().gameLevel = c.gameLevel;
         match.SavedFields().flow.order[0] = c.firstWinner;
+        EXPECT_EQ(match.HumanWon(), c.firstWinner == 0);
         EXPECT_EQ(match.StageWon(), c.won);
+        EXPECT_EQ(match.TournamentWon(), c.tournamentWon);
     }
+}
+
+TEST_F(MatchFixture, TheSoundsThatEndAMatchAreTheHumansVictoryOnly) {
+    // The events as the venue's sound table plays them (an event without a wave is silent).
+    const auto sounds = [&](std::vector<std::pair<int32_t, bool>> events) {
+        std::vector<PlayedSound> out;
+        for (const auto& [event, background] : events) {
+            const int32_t resource = match.Sounds().Table()[0][size_t(event)];
+            if (resource != 0) out.push_back({resource, background});
+        }
+        return out;
+    };
+    match.SavedFields().flow.order[0] = 3;
+    match.PlayGameOverSounds();
+    EXPECT_TRUE(player.played.empty()) << "an opponent's win plays nothing";
+
+    match.SavedFields().flow.order[0] = 0;
+    match.PlayGameOverSounds();
+    EXPECT_EQ(player.played, sounds({{SoundEvent::HumanWonGame, false},
+                                     {SoundEvent::HumanWonGameAfter, false},
+                                     {SoundEvent::HumanWinsMatch, false},
+                                     {SoundEvent::HumanWinsMatchAfter, true}}));
+    EXPECT_EQ(player.played.size(), 3u);
+    player.played.clear();
+    match.PlayTournamentWonSounds();
+    EXPECT_EQ(player.played, sounds({{SoundEvent::HumanWinsMatch, false},
+                                     {SoundEvent::HumanWinsMatchAfter, true}}));
+    EXPECT_EQ(player.played.size(), 2u);
 }
 
 TEST_F(MatchFixture, AnUnknownStartKindChangesNothing) {
