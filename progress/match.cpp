@@ -196,10 +196,6 @@ void Match::MatchEnd() {
     if (place == 1 && (tournament == 0 || gameLevel == 2)) AddClamped(records.Won[record], 1);
 }
 
-bool Match::HumanWon() const {
-    return flow.order[0] == 0;
-}
-
 bool Match::StageWon() const {
     return tournament == 1 && gameLevel != 2 && HumanWon();
 }

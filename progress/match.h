@@ -122,9 +122,10 @@ class Match : public HandFlowHost {
     uint32_t StartMatch(int32_t kind);
     // Books the finished match into the records; does nothing unless a match is active.
     void MatchEnd() override;
-    // The human won the match just ended: the first winner of its last hand is seat 0. Every
-    // other answer about who won is this one.
-    bool HumanWon() const;
+    // The seat that won the match just ended: the first winner of its last hand. Every answer
+    // about who won is this one.
+    int32_t Winner() const { return flow.order[0]; }
+    bool HumanWon() const { return Winner() == 0; }
     // The human won a tournament stage before the final one: the tournament goes on.
     bool StageWon() const;
     // The human won the final stage: the tournament is won.

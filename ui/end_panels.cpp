@@ -117,8 +117,8 @@ bool GameOverPanel::ComposePicture() {
     if (humanWon) {
         lines_[0] = std::wstring(L"You have") + L" won the";
     } else {
-        lines_[0] = std::wstring(SeatName(match_.GetTable(), match_.Flow().order[0])) + L" has" +
-                    L" won the";
+        lines_[0] =
+            std::wstring(SeatName(match_.GetTable(), match_.Winner())) + L" has" + L" won the";
     }
     const int32_t level =
         match_.GameLevel() >= 0 && match_.GameLevel() <= 2 ? match_.GameLevel() : 0;
