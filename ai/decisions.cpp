@@ -157,11 +157,11 @@ const RoundConstants& RoundConstantsFor(int32_t street) {
 }
 
 bool ChooseAction(const OpponentProfile& profile, Table& table, Action& action) {
-    const int32_t me = table.currentSeat;
+    const int32_t me = table.CurrentSeat();
     if (me < 0 || me >= kSeatCount) return false;
 
     // The other seats' hands are scored only when the read succeeds, and only those in play.
-    const int32_t myStrength = SeatStrength(table.seats[me].holeCards, table.board);
+    const int32_t myStrength = SeatStrength(table.Seats()[me].holeCards, table.Board());
 
     const bool bluffHit = PersonalityDraw(profile.bluffing);
     const bool insightHit = PersonalityDraw(profile.insight);
@@ -173,7 +173,7 @@ bool ChooseAction(const OpponentProfile& profile, Table& table, Action& action) 
         best = true;
         int32_t seat = table.NextInHand(me);
         for (int32_t steps = 0; seat >= 0 && seat != me && steps < kSeatCount; ++steps) {
-            if (SeatStrength(table.seats[seat].holeCards, table.board) > myStrength) {
+            if (SeatStrength(table.Seats()[seat].holeCards, table.Board()) > myStrength) {
                 beaten = true;
                 best = false;
                 break;
@@ -183,8 +183,8 @@ bool ChooseAction(const OpponentProfile& profile, Table& table, Action& action) 
     }
 
     const int32_t toCall = table.AmountToCall();
-    const bool facingRaise = toCall > table.betUnit;
-    const RoundConstants& round = RoundConstantsFor(table.street);
+    const bool facingRaise = toCall > table.BetUnit();
+    const RoundConstants& round = RoundConstantsFor(table.Street());
     int32_t score = myStrength + round.weight * (profile.looseness - 3);
     if (bluffHit) score += round.bluffBonus;
     if (best) score += round.readBonus;

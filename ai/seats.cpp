@@ -19,19 +19,19 @@ const OpponentProfile kFallbackProfile = {L"Player", 0, 0, 3, 1, 1};
 
 bool SeatHasValidProfile(const Table& table, int32_t seat) {
     if (seat < 1 || seat >= kSeatCount) return false;
-    const int32_t index = table.seats[seat].profileIndex;
+    const int32_t index = table.Seats()[seat].profileIndex;
     return index >= 0 && index < kRosterSize;
 }
 
 const OpponentProfile& SeatProfile(const Table& table, int32_t seat) {
     if (!SeatHasValidProfile(table, seat)) return kFallbackProfile;
-    return ProfileAt(table.seats[seat].profileIndex);
+    return ProfileAt(table.Seats()[seat].profileIndex);
 }
 
 std::wstring_view SeatName(const Table& table, int32_t seat) {
     if (seat == 0) return L"You";
     if (!SeatHasValidProfile(table, seat)) return kFallbackProfile.name;
-    return kRosterNames[static_cast<std::size_t>(table.seats[seat].profileIndex)];
+    return kRosterNames[static_cast<std::size_t>(table.Seats()[seat].profileIndex)];
 }
 
 int32_t SeatGender(const Table& table, int32_t seat) {

@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
         // one in a window, the virtual one headless, so that a script replays the same game.
         SetTickSource([](void* p) { return static_cast<platform::Platform*>(p)->TickCount(); },
                       &platform);
-        return MakeTableScreen(player.get(), Match::Storage::Files, options.session);
+        return MakeTableScreen(player.get(), MatchStorage::Files, options.session);
     };
     screens.menu = MakeMainMenu;
     const int code = app::RunDesktopProgram(options, screens);

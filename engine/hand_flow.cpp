@@ -87,21 +87,21 @@ int32_t HandFlow::WonBy(int32_t seat) const {
 
 int32_t HandFlow::ShownChips(int32_t seat) const {
     if (seat < 0 || seat >= kSeatCount) return 0;
-    const int32_t chips = table_.seats[seat].chips;
+    const int32_t chips = table_.Seats()[seat].chips;
     if (!PaymentUnannounced() || panels_[seat].resultShown != 0) return chips;
     return chips - WonBy(seat);
 }
 
 int32_t HandFlow::ShownPot() const {
-    if (!PaymentUnannounced() || table_.AllButOneFolded()) return table_.potTotal;
-    int64_t pot = table_.potTotal;
+    if (!PaymentUnannounced() || table_.AllButOneFolded()) return table_.PotTotal();
+    int64_t pot = table_.PotTotal();
     for (int32_t seat = 0; seat < kSeatCount; ++seat) pot += WonBy(seat);
     return static_cast<int32_t>(std::clamp<int64_t>(pot, 0, INT32_MAX));
 }
 
 int32_t HandFlow::SeatsInHand() const {
     int32_t n = 0;
-    for (const Seat& seat : table_.seats) n += seat.folded ? 0 : 1;
+    for (const Seat& seat : table_.Seats()) n += seat.folded ? 0 : 1;
     return n;
 }
 
@@ -151,11 +151,11 @@ uint32_t HandFlow::StepHandStart() {
     orbitMarker = 0;
     counter = 0;
     spare = 0;
-    cursor = table_.button;
+    cursor = table_.Button();
     uint32_t flags = Redraw::RestartTimer | Redraw::SeatsAndBlinds;
     if (table_.BlindsNoticeDue()) {
         const bool first = host_.TakeFirstBlindsMessage();
-        BlindsNotice(message, first, table_.bigBlind);
+        BlindsNotice(message, first, table_.BigBlind());
         flags |= Redraw::Message;
     }
     state = FlowState::DealHoleCards;
@@ -180,13 +180,13 @@ uint32_t HandFlow::StepDealHoleCards() {
 }
 
 uint32_t HandFlow::StepBetting() {
-    if (table_.HandOver()) return Settle();
+    if (table_.HandOver()) return SettleFromBetting();
 
     uint32_t flags = 0;
     const bool smallBlind = table_.SmallBlindDue();
     if (smallBlind || table_.BigBlindDue()) {
-        const int32_t seat = table_.currentSeat;
-        Seat& poster = table_.seats[seat];
+        const int32_t seat = table_.CurrentSeat();
+        const Seat& poster = table_.GetSeat(seat);
         actorShown = seat;
         const int32_t amount = table_.AmountToCall();
         const int32_t before = poster.chips;
@@ -214,21 +214,21 @@ uint32_t HandFlow::StepBetting() {
             WipeActionTextsExceptAllIn();
             flags |= Redraw::AllLabels;
         }
-        const int32_t seat = table_.currentSeat;
+        const int32_t seat = table_.CurrentSeat();
         if (seat == 0) {
             actorShown = 0;
             announcedSeat = 0;
             flags |= Redraw::HumanTurn;
         } else if (ValidSeat(seat)) {
             actorShown = seat;
-            const int32_t stackBefore = table_.seats[seat].chips;
+            const int32_t stackBefore = table_.Seats()[seat].chips;
             const int32_t toCall = table_.AmountToCall();
             const bool couldCheck = table_.CanCheck();
             Action action;
             const bool allIn = host_.DecideForOpponent(table_, action);
             // A refused action leaves the turn where it was: nothing happened to record.
-            if (observer_ && table_.currentSeat != seat) {
-                observer_->ActionTaken(table_, seat, stackBefore - table_.seats[seat].chips);
+            if (observer_ && table_.CurrentSeat() != seat) {
+                observer_->ActionTaken(table_, seat, stackBefore - table_.Seats()[seat].chips);
             }
             DescribeAction(texts_, host_.NameOfSeat(seat), false, action.kind, action.amount,
                            toCall, couldCheck, allIn);
@@ -254,8 +254,14 @@ uint32_t HandFlow::StepBetting() {
                      (folded ? Redraw::SeatCards : Redraw::SeatChips);
         }
     }
-    if (table_.HandOver()) return Settle();
+    if (table_.HandOver()) return SettleFromBetting();
     return flags;
+}
+
+uint32_t HandFlow::SettleFromBetting() {
+    // The decision that ended the hand is shown with the settlement of the same step: its
+    // message, and a folder's cards taken off the table.
+    return Settle() | Redraw::Message | Redraw::SeatCards;
 }
 
 uint32_t HandFlow::Settle() {
@@ -275,9 +281,9 @@ uint32_t HandFlow::Settle() {
         table_.SplitPots(handValues.data(), order.data(), contenders, winnings.data(), &topCount);
         table_.PayWinnings(order.data(), winnings.data(), contenders);
     }
-    cursor = table_.button;
+    cursor = table_.Button();
     state = counter == 1 ? FlowState::AnnounceResults : FlowState::Showdown;
-    winnerStack = ValidSeat(order[0]) ? table_.seats[order[0]].chips : 0;
+    winnerStack = ValidSeat(order[0]) ? table_.Seats()[order[0]].chips : 0;
     if (observer_) observer_->PotPaid(table_, *this);
     return Redraw::AllChips | Redraw::AllLabels | Redraw::Pot;
 }
@@ -288,14 +294,14 @@ uint32_t HandFlow::StepDealStreet() {
     table_.NextStreet();
     if (observer_) observer_->StreetDealt(table_);
     orbitMarker = 0;
-    const Seat& human = table_.seats[0];
+    const Seat& human = table_.Seats()[0];
     if (!human.out && !human.folded) {
-        if (table_.street == 1) host_.Count(FlowCounter::FlopsSeen);
-        if (table_.street == 2) host_.Count(FlowCounter::TurnsSeen);
-        if (table_.street == 3) host_.Count(FlowCounter::RiversSeen);
+        if (table_.Street() == 1) host_.Count(FlowCounter::FlopsSeen);
+        if (table_.Street() == 2) host_.Count(FlowCounter::TurnsSeen);
+        if (table_.Street() == 3) host_.Count(FlowCounter::RiversSeen);
     }
-    StreetMessage(message, table_.street);
-    if (table_.street == 1) counter = 0;
+    StreetMessage(message, table_.Street());
+    if (table_.Street() == 1) counter = 0;
     state = FlowState::Betting;
     return Redraw::ButtonsOff | Redraw::AllCards | Redraw::AllLabels | Redraw::Pot | Redraw::Board |
            Redraw::Message;
@@ -323,7 +329,7 @@ uint32_t HandFlow::StepRevealHands() {
     AddClamped(counter, -1);
     if (counter <= 0) {
         counter = table_.AllButOneFolded() ? 1 : SeatsInHand();
-        cursor = table_.button;
+        cursor = table_.Button();
         state = FlowState::AnnounceResults;
     }
     return Redraw::SeatLabel | Redraw::SeatCards | Redraw::Message;
@@ -359,7 +365,7 @@ uint32_t HandFlow::StepAnnounceResults() {
             panel.SetAmountText(amount);
             WinMessage(message, name, human, amount);
         } else {
-            const Seat& record = table_.seats[seat];
+            const Seat& record = table_.Seats()[seat];
             if (record.chips <= 0 && !record.out) {
                 EliminatedMessage(message, name, human);
                 if (human) {
@@ -390,7 +396,7 @@ uint32_t HandFlow::StepHandEnd() {
     }
     state = FlowState::AwaitDeal;
     const uint32_t flags = Redraw::DealButton | Redraw::AllChips | Redraw::StopTimer;
-    if (table_.seats[0].chips > 0 || host_.Spectating()) return flags;
+    if (table_.Seats()[0].chips > 0 || host_.Spectating()) return flags;
     return flags | Redraw::Eliminated;
 }
 

@@ -55,7 +55,7 @@ inline constexpr uint32_t Board = 0x20;
 inline constexpr uint32_t SeatCards = 0x40;
 inline constexpr uint32_t SeatLabel = 0x80;
 inline constexpr uint32_t SeatChips = 0x100;
-inline constexpr uint32_t InvalidateAll = 0x200;
+// 0x200 is free: it was a flag no step raised.
 inline constexpr uint32_t Pot = 0x400;
 inline constexpr uint32_t AllLabels = 0x800;
 inline constexpr uint32_t AllCards = 0x1000;
@@ -186,6 +186,7 @@ class HandFlow : public HandFlowFields {
     uint32_t StepHandEnd();
     uint32_t StepDealPressed();
     uint32_t Settle();
+    uint32_t SettleFromBetting();  // Settle, with the deciding step's message and cards
     void WipeActionTextsExceptAllIn();
     // From the settlement to the last result.
     bool PaymentUnannounced() const;

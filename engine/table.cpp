@@ -321,6 +321,12 @@ void Table::PayWinnings(const int32_t order[kSeatCount], const int32_t winnings[
     }
 }
 
+void Table::KeepOnlyBand(int32_t k) {
+    for (int32_t j = 0; j < potCount; ++j) {
+        if (j != k) potAmounts[j] = 0;
+    }
+}
+
 void Table::AwardUncontested(int32_t* seat, int32_t* amount) {
     int32_t winner = -1;
     for (int32_t i = 0; i < kSeatCount; ++i) {

@@ -3,8 +3,9 @@
 // from which side pots fall out by themselves. Also the betting rules (who acts, what is legal,
 // how an action moves chips), implemented in betting.cpp.
 //
-// A plain fixed-size record: nothing is allocated while a hand is played. The fields are public
-// because the save file and the views read them directly.
+// A plain fixed-size record: nothing is allocated while a hand is played. Its state is read
+// through the accessors and changed by its operations; the save file's loader alone takes the
+// fields themselves (SavedFields).
 #pragma once
 
 #include <cstdint>
@@ -40,25 +41,6 @@ struct Seat {
 
 class Table {
   public:
-    Seat seats[kSeatCount];
-    int32_t button = -1;
-    int32_t potTotal = 0;
-    int32_t potAmounts[kPotBands] = {};
-    int32_t potLevels[kPotBands] = {};
-    int32_t potCount = 0;
-    int32_t street = 0;
-    int32_t currentSeat = -1;
-    int32_t bigBlind = 10;
-    int32_t blindCap = 200;
-    int32_t blindIncrement = 10;
-    int32_t handNumber = 0;
-    int32_t betUnit = 10;
-    int32_t startingChips = 500;
-    int32_t finishOrder[kSeatCount] = {};
-    int32_t finishCount = 0;
-    Deck deck;
-    Deck board;
-
     // A new table has six empty seats (no chips, folded and out); the owner sets the venue's
     // numbers and then calls NewMatch.
 
@@ -101,20 +83,59 @@ class Table {
                      int32_t count);
     // Everyone else folded: the lowest seat not folded takes potTotal (bands left as they are).
     void AwardUncontested(int32_t* seat, int32_t* amount);
+    // Empties every band but band k: a copy of the table then settles that band alone.
+    void KeepOnlyBand(int32_t k);
 
     // ---- Accessors ----
-    Seat& GetSeat(int32_t index) { return seats[index]; }
+    using SeatArray = Seat[kSeatCount];
+    const SeatArray& Seats() const { return seats; }
     const Seat& GetSeat(int32_t index) const { return seats[index]; }
-    Seat& CurrentSeatRecord() { return seats[currentSeat]; }  // only while currentSeat >= 0
-    const Seat& CurrentSeatRecord() const { return seats[currentSeat]; }
+    const Seat& CurrentSeatRecord() const { return seats[currentSeat]; }  // while currentSeat >= 0
     const Deck& Board() const { return board; }
+    const Deck& GetDeck() const { return deck; }
     int32_t BigBlind() const { return bigBlind; }
+    int32_t BlindCap() const { return blindCap; }
+    int32_t BlindIncrement() const { return blindIncrement; }
+    int32_t StartingChips() const { return startingChips; }
     int32_t BetUnit() const { return betUnit; }
     int32_t PotTotal() const { return potTotal; }
+    const int32_t (&PotAmounts() const)[kPotBands] { return potAmounts; }
+    const int32_t (&PotLevels() const)[kPotBands] { return potLevels; }
+    int32_t PotCount() const { return potCount; }
     int32_t Button() const { return button; }
     int32_t Street() const { return street; }
     int32_t CurrentSeat() const { return currentSeat; }
-    const int32_t* FinishOrder() const { return finishOrder; }
+    int32_t HandNumber() const { return handNumber; }
+    const int32_t (&FinishOrder() const)[kSeatCount] { return finishOrder; }
+    int32_t FinishCount() const { return finishCount; }
+
+    // Every field as it is saved, for the save file's loader (and the tests that set a table
+    // up the way a loaded file would). The game itself goes through the operations.
+    struct Fields {
+        SeatArray& seats;
+        int32_t& button;
+        int32_t& potTotal;
+        int32_t (&potAmounts)[kPotBands];
+        int32_t (&potLevels)[kPotBands];
+        int32_t& potCount;
+        int32_t& street;
+        int32_t& currentSeat;
+        int32_t& bigBlind;
+        int32_t& blindCap;
+        int32_t& blindIncrement;
+        int32_t& handNumber;
+        int32_t& betUnit;
+        int32_t& startingChips;
+        int32_t (&finishOrder)[kSeatCount];
+        int32_t& finishCount;
+        Deck& deck;
+        Deck& board;
+    };
+    Fields SavedFields() {
+        return {seats,   button,        potTotal,    potAmounts,  potLevels,      potCount,
+                street,  currentSeat,   bigBlind,    blindCap,    blindIncrement, handNumber,
+                betUnit, startingChips, finishOrder, finishCount, deck,           board};
+    }
 
     // ---- Betting rules (betting.cpp); queries are about the seat to act ----
     void FirstToAct();   // currentSeat = NextLive(button)
@@ -147,6 +168,25 @@ class Table {
     void GoAllIn();                       // the whole stack; no Action recorded
 
   private:
+    Seat seats[kSeatCount];
+    int32_t button = -1;
+    int32_t potTotal = 0;
+    int32_t potAmounts[kPotBands] = {};
+    int32_t potLevels[kPotBands] = {};
+    int32_t potCount = 0;
+    int32_t street = 0;
+    int32_t currentSeat = -1;
+    int32_t bigBlind = 10;
+    int32_t blindCap = 200;
+    int32_t blindIncrement = 10;
+    int32_t handNumber = 0;
+    int32_t betUnit = 10;
+    int32_t startingChips = 500;
+    int32_t finishOrder[kSeatCount] = {};
+    int32_t finishCount = 0;
+    Deck deck;
+    Deck board;
+
     // Moves chips of the seat to act into the pot without recording an Action, then passes
     // the turn: the small blind's post and going all in.
     void PutInUnrecorded(int32_t amount);

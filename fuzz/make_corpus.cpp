@@ -47,8 +47,8 @@ struct Maker {
         m.StartMatch(kind);
         std::map<std::tuple<int32_t, int32_t, bool, int32_t>, int> moments;
         for (int tick = 0; tick < kMatchTickLimit; ++tick) {
-            const auto key =
-                std::make_tuple(m.flow.state, m.table.street, m.HumanToAct(), m.spectating);
+            const auto key = std::make_tuple(m.Flow().state, m.GetTable().Street(), m.HumanToAct(),
+                                             m.Spectating());
             if (++moments[key] <= kPerMoment || tick % kEvery == 0) Save(m);
             const bool goesOn = player.Tick(m);
             if (player.Figures().longestHand > longestHand) {
@@ -95,8 +95,7 @@ int main(int argc, char** argv) {
     for (int32_t venue = 0; venue < kVenueCount; ++venue) {
         for (uint64_t seed = 1; seed <= 2; ++seed) {
             Match m(nullptr, Match::Storage::NoFiles);
-            m.gameSpeed = int32_t(seed + uint64_t(venue)) % 4;
-            m.soundOn = int32_t(seed % 2);
+            m.SetOptions(int32_t(seed % 2), int32_t(seed + uint64_t(venue)) % 4);
             if (!maker.PlayMatch(m, venue, seed * 1000 + uint64_t(venue))) {
                 Broken("a match at venue %d did not end", venue);
             }

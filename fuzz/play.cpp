@@ -31,9 +31,9 @@ uint32_t HumanMove(Match& m, uint64_t choice) {
             break;
         case 2:
         case 3:
-            if (m.table.CanRaise()) {
-                const int32_t lo = m.table.MinimumRaise();
-                const int32_t hi = m.table.seats[0].chips;
+            if (m.GetTable().CanRaise()) {
+                const int32_t lo = m.GetTable().MinimumRaise();
+                const int32_t hi = m.GetTable().Seats()[0].chips;
                 if (hi >= lo) {
                     const uint64_t span = uint64_t(int64_t{hi} - lo) + 1;
                     flags = m.HumanBetOrRaise(lo + int32_t((choice >> 8) % span));
@@ -103,7 +103,7 @@ uint32_t PlayTick(Match& m, uint64_t choice) {
         if (!flags) Broken("the human is to act and no action is open");
         return flags;
     }
-    if (m.active && m.flow.state == FlowState::AwaitDeal) return m.PressDeal() | m.Step();
+    if (m.Active() && m.Flow().state == FlowState::AwaitDeal) return m.PressDeal() | m.Step();
     const uint32_t flags = m.Step();
     // The table screen asks whether to watch on; the answer is yes.
     if (flags & Redraw::Eliminated) m.StartSpectating();
@@ -111,28 +111,28 @@ uint32_t PlayTick(Match& m, uint64_t choice) {
 }
 
 void CheckGame(const Match& m, int tick) {
-    if (!m.active) return;
-    const Table& t = m.table;
+    if (!m.Active()) return;
+    const Table& t = m.GetTable();
     int64_t stacks = 0;
     for (int32_t s = 0; s < kSeatCount; ++s) {
-        if (t.seats[s].chips < 0)
-            Broken("tick %d: seat %d has %d chips", tick, s, t.seats[s].chips);
-        stacks += t.seats[s].chips;
+        if (t.Seats()[s].chips < 0)
+            Broken("tick %d: seat %d has %d chips", tick, s, t.Seats()[s].chips);
+        stacks += t.Seats()[s].chips;
     }
-    const int32_t state = m.flow.state;
+    const int32_t state = m.Flow().state;
     const bool potPaidOut = !BeforeSettlement(state) && t.AllButOneFolded();
-    const int64_t inPlay = stacks + (potPaidOut ? 0 : t.potTotal);
-    const int64_t total = int64_t{kSeatCount} * t.startingChips;
+    const int64_t inPlay = stacks + (potPaidOut ? 0 : t.PotTotal());
+    const int64_t total = int64_t{kSeatCount} * t.StartingChips();
     if (inPlay != total) {
         Broken("tick %d: chips not conserved: %lld in play of %lld (flow state %d)", tick,
                static_cast<long long>(inPlay), static_cast<long long>(total), state);
     }
     if (BeforeSettlement(state)) {
-        int64_t piles = m.potPile.amount;
-        for (const SeatPanel& panel : m.panels) piles += panel.betPile.amount;
-        if (piles != t.potTotal) {
+        int64_t piles = m.PotPile().amount;
+        for (const SeatPanel& panel : m.Panels()) piles += panel.betPile.amount;
+        if (piles != t.PotTotal()) {
             Broken("tick %d: the chip piles hold %lld for a pot of %d", tick,
-                   static_cast<long long>(piles), t.potTotal);
+                   static_cast<long long>(piles), t.PotTotal());
         }
     }
     if (const char* problem = WholeGameProblem(m)) {
@@ -144,13 +144,13 @@ void CheckGame(const Match& m, int tick) {
 Player::Player(uint64_t seed) : choices_(seed), clock_(uint32_t(seed >> 32)) {}
 
 bool Player::Tick(Match& m, Match* twin) {
-    if (!m.active) {
+    if (!m.Active()) {
         figures_.ended = true;
         return false;
     }
     const int tick = figures_.ticks + 1;
-    const int32_t before = m.flow.state;
-    const int32_t period = StepTimerPeriod(before, m.gameSpeed, m.soundOn);
+    const int32_t before = m.Flow().state;
+    const int32_t period = StepTimerPeriod(before, m.GameSpeed(), m.SoundOn());
     if (period <= 0) Broken("tick %d: a step timer of %d ms", tick, period);
     clock_.Advance(uint32_t(period));
     const uint64_t choice = choices_.Next();
@@ -175,7 +175,7 @@ bool Player::Tick(Match& m, Match* twin) {
     CheckGame(m, tick);
 
     ++handTicks_;
-    const int32_t after = m.flow.state;
+    const int32_t after = m.Flow().state;
     if (after != before && (after == FlowState::AwaitDeal || after == FlowState::HandStart)) {
         if (handTicks_ > figures_.longestHand) figures_.longestHand = handTicks_;
         if (after == FlowState::AwaitDeal) ++figures_.hands;
@@ -183,7 +183,7 @@ bool Player::Tick(Match& m, Match* twin) {
     }
     if (handTicks_ > kHandTickLimit) {
         Broken("tick %d: a hand has gone on for %d ticks (flow state %d, seat %d to act)", tick,
-               handTicks_, after, m.table.currentSeat);
+               handTicks_, after, m.GetTable().CurrentSeat());
     }
     if (flags & Redraw::GameOver) {
         // Leaving the end-of-match panels books the match.

@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string problem;
     if (!LoadGame(m, path, &problem)) {
         if (problem.empty()) Broken("a refused file without a reason");
-        if (m.active) Broken("a refused file left a match in progress (%s)", problem.c_str());
+        if (m.Active()) Broken("a refused file left a match in progress (%s)", problem.c_str());
         return 0;
     }
     if (const char* why = WholeGameProblem(m)) Broken("a loaded game is not whole: %s", why);

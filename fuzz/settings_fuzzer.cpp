@@ -84,15 +84,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         while (player.Figures().ticks < kPlayTicks && player.Tick(m)) {
         }
     }
-    const VenueRecords before = m.records;
+    const VenueRecords before = m.Records();
     m.LeaveTable();
     for (int i = 0; i < kRecordCount; ++i) {
-        if (m.records.Entered[i] < before.Entered[i] || m.records.Won[i] < before.Won[i] ||
-            !std::isfinite(m.records.Placement[i])) {
+        if (m.Records().Entered[i] < before.Entered[i] || m.Records().Won[i] < before.Won[i] ||
+            !std::isfinite(m.Records().Placement[i])) {
             Broken("booking the match spoilt record %d", i);
         }
-        FormatPercentWon(m.records.Won[i], m.records.Entered[i]);
-        FormatAveragePlacement(m.records.Placement[i]);
+        FormatPercentWon(m.Records().Won[i], m.Records().Entered[i]);
+        FormatAveragePlacement(m.Records().Placement[i]);
     }
     return 0;
 }

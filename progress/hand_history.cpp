@@ -158,7 +158,7 @@ bool ValidSeat(int32_t seat) {
 
 // Chips the seat put in on the current street.
 int64_t OnStreet(const Table& table, int32_t seat, int32_t base) {
-    return int64_t{table.seats[seat].committed} - base;
+    return int64_t{table.Seats()[seat].committed} - base;
 }
 
 // How many symbolic links a path may go through, as the system allows.
@@ -358,7 +358,7 @@ void HandHistory::SwitchOff(const std::string& reason) {
 void HandHistory::HandStarted(const Table& table) {
     inHand_ = false;
     // Hands the player sits out are not the player's hands.
-    if (!IsOn() || table.seats[0].out) return;
+    if (!IsOn() || table.Seats()[0].out) return;
     inHand_ = true;
     holeCardsWritten_ = false;
     street_ = 0;
@@ -368,14 +368,14 @@ void HandHistory::HandStarted(const Table& table) {
 
     // Two blanks after the number, where the site writes a kind of table for some.
     Line(std::string(header_ == HandHistoryHeader::KnownSite ? kKnownSiteHeader : kQuendalHeader) +
-         std::to_string(NextHandNumber()) + ":  Hold'em No Limit (" + Chips(table.bigBlind / 2) +
-         "/" + Chips(table.bigBlind) + ") - " + DateText(clock_()));
-    Line("Table '" + tableName_ + "' 6-max (Play Money) Seat #" + std::to_string(table.button + 1) +
+         std::to_string(NextHandNumber()) + ":  Hold'em No Limit (" + Chips(table.BigBlind() / 2) +
+         "/" + Chips(table.BigBlind()) + ") - " + DateText(clock_()));
+    Line("Table '" + tableName_ + "' 6-max (Play Money) Seat #" + std::to_string(table.Button() + 1) +
          " is the button");
     for (int32_t s = 0; s < kSeatCount; ++s) {
         SeatNote& note = seats_[s];
         note = SeatNote{};
-        const Seat& seat = table.seats[s];
+        const Seat& seat = table.Seats()[s];
         note.dealt = !seat.out;
         if (!note.dealt) continue;
         note.name = ToUtf8(SeatName(table, s));
@@ -392,7 +392,7 @@ void HandHistory::BlindPosted(const Table& table, int32_t seat, int32_t chips, b
     note.putIn = note.putIn || chips > 0;
     std::string line =
         note.name + ": posts " + (bigBlind ? "big" : "small") + " blind " + Chips(chips);
-    if (table.seats[seat].chips == 0) line += " and is all-in";
+    if (table.Seats()[seat].chips == 0) line += " and is all-in";
     Line(line);
 }
 
@@ -400,14 +400,14 @@ void HandHistory::WriteHoleCards(const Table& table) {
     if (holeCardsWritten_) return;
     holeCardsWritten_ = true;
     Line("*** HOLE CARDS ***");
-    Line("Dealt to " + seats_[0].name + " " + CardsText(table.seats[0].holeCards, 2));
+    Line("Dealt to " + seats_[0].name + " " + CardsText(table.Seats()[0].holeCards, 2));
 }
 
 void HandHistory::ActionTaken(const Table& table, int32_t seat, int32_t chips) {
     if (!inHand_ || !ValidSeat(seat)) return;
     WriteHoleCards(table);
     SeatNote& note = seats_[seat];
-    const Seat& me = table.seats[seat];
+    const Seat& me = table.Seats()[seat];
     if (me.folded) {
         note.foldedOn = street_;
         Line(note.name + ": folds");
@@ -423,7 +423,7 @@ void HandHistory::ActionTaken(const Table& table, int32_t seat, int32_t chips) {
     // the table counts what is owed.
     int64_t facing = 0;
     for (int32_t s = 0; s < kSeatCount; ++s) {
-        if (s == seat || table.seats[s].folded) continue;
+        if (s == seat || table.Seats()[s].folded) continue;
         const int64_t in = OnStreet(table, s, seats_[s].streetBase);
         if (in > facing) facing = in;
     }
@@ -447,14 +447,14 @@ void HandHistory::ActionTaken(const Table& table, int32_t seat, int32_t chips) {
 void HandHistory::StreetDealt(const Table& table) {
     if (!inHand_) return;
     WriteHoleCards(table);
-    street_ = table.street;
+    street_ = table.Street();
     int32_t canBet = 0;
     for (int32_t s = 0; s < kSeatCount; ++s) {
-        seats_[s].streetBase = table.seats[s].committed;
-        canBet += !table.seats[s].folded && table.seats[s].chips > 0;
+        seats_[s].streetBase = table.Seats()[s].committed;
+        canBet += !table.Seats()[s].folded && table.Seats()[s].chips > 0;
     }
     if (canBet < 2 && runOutAt_ == std::string::npos) runOutAt_ = text_.size();
-    const Deck& board = table.board;
+    const Deck& board = table.Board();
     if (street_ == 1 && board.count >= 3) {
         Line("*** FLOP *** " + CardsText(board.cards, 3));
     } else if (street_ == 2 && board.count >= 4) {
@@ -481,13 +481,13 @@ void HandHistory::PotPaid(const Table& table, const HandFlowFields& result) {
     // next largest commitment, when it is still in the hand.
     int32_t top = 0;
     for (int32_t s = 1; s < kSeatCount; ++s) {
-        if (t.seats[s].committed > t.seats[top].committed) top = s;
+        if (t.Seats()[s].committed > t.Seats()[top].committed) top = s;
     }
     int64_t second = 0;
     for (int32_t s = 0; s < kSeatCount; ++s) {
-        if (s != top && t.seats[s].committed > second) second = t.seats[s].committed;
+        if (s != top && t.Seats()[s].committed > second) second = t.Seats()[s].committed;
     }
-    if (t.seats[top].folded || t.seats[top].committed <= second) top = -1;
+    if (t.Seats()[top].folded || t.Seats()[top].committed <= second) top = -1;
 
     std::array<int64_t, kSeatCount> won{};  // by seat, what the table paid (uncalled included)
     int64_t uncalled = 0;
@@ -500,13 +500,13 @@ void HandHistory::PotPaid(const Table& table, const HandFlowFields& result) {
     std::vector<Pot> pots;
     const bool uncontested = table.AllButOneFolded();
     int32_t contenders = 0;
-    for (const Seat& seat : t.seats) contenders += seat.folded ? 0 : 1;
+    for (const Seat& seat : t.Seats()) contenders += seat.folded ? 0 : 1;
 
     if (uncontested) {
         const int32_t winner = result.order[0];
         if (ValidSeat(winner)) {
             won[winner] = result.winnings[0];
-            if (winner == top) uncalled = t.seats[top].committed - second;
+            if (winner == top) uncalled = t.Seats()[top].committed - second;
             if (uncalled > won[winner]) uncalled = won[winner];
             Pot pot;
             pot.amount = won[winner] - uncalled;
@@ -520,11 +520,9 @@ void HandHistory::PotPaid(const Table& table, const HandFlowFields& result) {
         // The table shares each band of the ladder on its own, so sharing one band at a time on
         // a copy gives each band's takers exactly as the whole settlement did.
         std::array<int64_t, kSeatCount> fromBands{};
-        for (int32_t k = 0; k < t.potCount; ++k) {
+        for (int32_t k = 0; k < t.PotCount(); ++k) {
             Table band = t;
-            for (int32_t j = 0; j < band.potCount; ++j) {
-                if (j != k) band.potAmounts[j] = 0;
-            }
+            band.KeepOnlyBand(k);
             int32_t winnings[kSeatCount] = {};
             int32_t topCount = 0;
             band.SplitPots(result.handValues.data(), result.order.data(), contenders, winnings,
@@ -536,12 +534,12 @@ void HandHistory::PotPaid(const Table& table, const HandFlowFields& result) {
                 if (!ValidSeat(s)) continue;
                 shares[s] += winnings[p];
                 fromBands[s] += winnings[p];
-                const Seat& seat = t.seats[s];
-                if (seat.chips > 0 || t.potLevels[k] <= seat.committed) eligible |= 1u << s;
+                const Seat& seat = t.Seats()[s];
+                if (seat.chips > 0 || t.PotLevels()[k] <= seat.committed) eligible |= 1u << s;
             }
-            const int64_t floor = k > 0 ? t.potLevels[k - 1] : 0;
-            if (top >= 0 && floor >= second && shares[top] == t.potAmounts[k]) {
-                uncalled += t.potAmounts[k];
+            const int64_t floor = k > 0 ? t.PotLevels()[k - 1] : 0;
+            if (top >= 0 && floor >= second && shares[top] == t.PotAmounts()[k]) {
+                uncalled += t.PotAmounts()[k];
                 continue;
             }
             // A band no contender reaches joins the pot below it.
@@ -549,7 +547,7 @@ void HandHistory::PotPaid(const Table& table, const HandFlowFields& result) {
                 pots.push_back(Pot{});
                 pots.back().eligible = eligible;
             }
-            pots.back().amount += t.potAmounts[k];
+            pots.back().amount += t.PotAmounts()[k];
             for (int32_t s = 0; s < kSeatCount; ++s) pots.back().shares[s] += shares[s];
         }
         // Should the bands ever not add up to what was paid, report the payments as one pot.
@@ -571,11 +569,11 @@ void HandHistory::PotPaid(const Table& table, const HandFlowFields& result) {
     if (!uncontested) {
         Line("*** SHOW DOWN ***");
         // In the order the table reveals them: clockwise from the seat after the button.
-        int32_t s = t.button;
+        int32_t s = t.Button();
         for (int32_t n = 0; n < contenders; ++n) {
             s = t.NextInHand(s);
             if (!ValidSeat(s)) break;
-            Line(seats_[s].name + ": shows " + CardsText(t.seats[s].holeCards, 2) + " (" +
+            Line(seats_[s].name + ": shows " + CardsText(t.Seats()[s].holeCards, 2) + " (" +
                  HandText(result.handValues[s]) + ")");
         }
     }
@@ -610,18 +608,18 @@ void HandHistory::PotPaid(const Table& table, const HandFlowFields& result) {
         }
     }
     Line(totals + " | Rake 0");
-    if (table.board.count > 0) Line("Board " + CardsText(table.board.cards, table.board.count));
+    if (table.Board().count > 0) Line("Board " + CardsText(table.Board().cards, table.Board().count));
 
     static constexpr const char* kStreetNames[] = {"Flop", "Turn", "River"};
     for (int32_t s = 0; s < kSeatCount; ++s) {
         const SeatNote& note = seats_[s];
         if (!note.dealt) continue;
         std::string line = "Seat " + std::to_string(s + 1) + ": " + note.name;
-        if (s == t.button) line += " (button)";
+        if (s == t.Button()) line += " (button)";
         if (note.smallBlind) line += " (small blind)";
         if (note.bigBlind) line += " (big blind)";
         int64_t collected = won[s] - (s == top ? uncalled : 0);
-        if (t.seats[s].folded) {
+        if (t.Seats()[s].folded) {
             const int32_t street = note.foldedOn < 0 ? 0 : note.foldedOn;
             if (street == 0) {
                 line += " folded before Flop";
@@ -632,7 +630,7 @@ void HandHistory::PotPaid(const Table& table, const HandFlowFields& result) {
         } else if (uncontested) {
             line += " collected (" + Chips(collected) + ")";
         } else {
-            line += " showed " + CardsText(t.seats[s].holeCards, 2);
+            line += " showed " + CardsText(t.Seats()[s].holeCards, 2);
             line += collected > 0 ? " and won (" + Chips(collected) + ") with " : " and lost with ";
             line += HandText(result.handValues[s]);
         }

@@ -199,7 +199,61 @@ void Match::MatchEnd() {
 }
 
 bool Match::StageWon() const {
-    return tournament == 1 && gameLevel != 2 && flow.order[0] == 0;
+    return tournament == 1 && gameLevel != 2 && HumanWon();
+}
+
+bool Match::TournamentWon() const {
+    return tournament == 1 && gameLevel == 2 && HumanWon();
+}
+
+void Match::PlayGameOverSounds() {
+    if (!HumanWon()) return;
+    PlaySoundSlot(SoundEvent::HumanWonGame, SoundMode::Wait);
+    PlaySoundSlot(SoundEvent::HumanWonGameAfter, SoundMode::Wait);
+    PlaySoundSlot(SoundEvent::HumanWinsMatch, SoundMode::Wait);
+    PlaySoundSlot(SoundEvent::HumanWinsMatchAfter, SoundMode::Background);
+}
+
+void Match::PlayTournamentWonSounds() {
+    PlaySoundSlot(SoundEvent::HumanWinsMatch, SoundMode::Wait);
+    PlaySoundSlot(SoundEvent::HumanWinsMatchAfter, SoundMode::Background);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Leaving the table and coming back
+
+bool Match::EliminationQuestionDue() const {
+    return flow.state == FlowState::AwaitDeal && spectating == 0 && table.Seats()[0].chips <= 0 &&
+           !table.MatchOver();
+}
+
+uint32_t Match::Resume() {
+    const uint32_t shown = Redraw::RepaintAll | Redraw::RestartTimer | Redraw::SeatsAndBlinds |
+                           Redraw::Pot | Redraw::AllLabels | Redraw::AllCards | Redraw::AllChips;
+    // At the human's turn the flow raised that turn before and waits on it.
+    const bool humanToAct = HumanToAct();
+    const bool waitsOnHuman = flow.state == FlowState::AwaitDeal || humanToAct;
+    // The human's action is then drawn at the human's seat, as when the flow raises the turn.
+    if (humanToAct) flow.announcedSeat = 0;
+    return shown | (waitsOnHuman ? Redraw::HumanTurn : Redraw::ButtonsOff) |
+           (EliminationQuestionDue() ? Redraw::Eliminated : 0);
+}
+
+SaveReport Match::StoreForNextStart(bool eliminationQuestionOpen) {
+    if (active != 0 && started == 0) {
+        // The human declined to watch and only the statistics were left to close: the match is
+        // over for them, as closing the statistics would have made it.
+        LeaveTable();
+    } else if (active == 0 && StageWon()) {
+        // A tournament stage won with its panels still open: the tournament goes on, and the
+        // next start begins the next stage rather than losing it.
+        StartMatch(kStartNextStage);
+    }
+    const int32_t asked = spectating;
+    if (eliminationQuestionOpen) spectating = 0;
+    const SaveReport report = SaveAll();
+    spectating = asked;
+    return report;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -209,9 +263,9 @@ bool Match::HumanToAct() const {
     // The human's blinds are posted by the flow, never by a button. The turn can also pass back
     // to the human's seat when the others have matched the human's bet: the street is then over
     // (the flow's next step closes it) and nothing is open.
-    return flow.state == FlowState::Betting && table.currentSeat == 0 && !table.seats[0].folded &&
-           table.seats[0].chips > 0 && !table.SmallBlindDue() && !table.BigBlindDue() &&
-           table.MustAct();
+    return flow.state == FlowState::Betting && table.CurrentSeat() == 0 &&
+           !table.Seats()[0].folded && table.Seats()[0].chips > 0 && !table.SmallBlindDue() &&
+           !table.BigBlindDue() && table.MustAct();
 }
 
 uint32_t Match::HumanFold() {
@@ -255,7 +309,7 @@ uint32_t Match::HumanCheckOrCall() {
 
 uint32_t Match::HumanBetOrRaise(int32_t amount) {
     if (!HumanToAct() || !table.CanRaise()) return 0;
-    if (amount < table.MinimumRaise() || amount > table.seats[0].chips) return 0;
+    if (amount < table.MinimumRaise() || amount > table.Seats()[0].chips) return 0;
     SeatPanel& panel = panels[0];
     std::wstring text;
     if (table.CanCheck()) {
@@ -283,7 +337,7 @@ uint32_t Match::HumanAllIn() {
     PlaySoundSlot(SoundEvent::Chips, SoundMode::Wait);
     // Heard once the screen shows the all-in (the screen flushes after drawing).
     PlaySoundSlot(SoundEvent::AllIn, SoundMode::Deferred);
-    const int32_t stack = table.seats[0].chips;
+    const int32_t stack = table.Seats()[0].chips;
     AddClamped(panel.betPile.amount, stack);
     table.GoAllIn();
     ObserveHumanAction(stack);
@@ -299,6 +353,23 @@ uint32_t Match::PressDeal() {
     if (flow.state != FlowState::AwaitDeal) return 0;
     flow.state = FlowState::DealPressed;
     return kAfterHumanAction;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Options and records
+
+void Match::SetOptions(int32_t newSoundOn, int32_t newGameSpeed) {
+    soundOn = newSoundOn;
+    gameSpeed = newGameSpeed;
+}
+
+void Match::ResetRecords() {
+    records.Entered.fill(0);
+    records.Won.fill(0);
+    records.Placement.fill(0.0f);
+    // Stored at once, the saved game too (its records win at the next start): the player asked
+    // for it, and it must hold even if the game is killed.
+    StoreGameAndRecords();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -406,7 +477,7 @@ void Match::SetQuickFold(bool on) {
 
 bool Match::QuickStep() const {
     if (quickFold == 0) return false;
-    const Seat& human = table.seats[0];
+    const Seat& human = table.Seats()[0];
     switch (flow.state) {
         case FlowState::HandStart:
         case FlowState::DealHoleCards:
@@ -550,7 +621,7 @@ uint32_t Match::Step() {
 // What the hand flow asks of the match
 
 bool Match::DecideForOpponent(Table& target, Action& action) {
-    return ChooseAction(SeatProfile(target, target.currentSeat), target, action);
+    return ChooseAction(SeatProfile(target, target.CurrentSeat()), target, action);
 }
 
 std::wstring_view Match::NameOfSeat(int32_t seat) const {

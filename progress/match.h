@@ -15,6 +15,7 @@
 #include "engine/seat_panel.h"
 #include "engine/table.h"
 #include "progress/hand_history.h"
+#include "progress/match_storage.h"
 #include "progress/save_report.h"
 #include "progress/session.h"
 #include "progress/settings_store.h"
@@ -50,10 +51,8 @@ inline constexpr int32_t kQuickFoldPeriod = 37;
 
 class Match : public HandFlowHost {
   public:
-    // Files: the settings store and "Quendal.sav" are read now and written at destruction.
-    // NoFiles: neither is touched (a simulation or a test that must not see the player's game).
     // The session says where the files are, and what else the command line chose for the run.
-    enum class Storage { Files, NoFiles };
+    using Storage = MatchStorage;
 
     explicit Match(SoundPlayer* player = nullptr, Storage storage = Storage::Files,
                    Session session = {});
@@ -61,25 +60,61 @@ class Match : public HandFlowHost {
     Match(const Match&) = delete;
     Match& operator=(const Match&) = delete;
 
-    // ---- The game (saved with it) ----
-    Table table;
-    SoundSlots sounds;  // not saved
-    SeatPanels panels;
-    ChipPile potPile;
-    int32_t gameSpeed = 1;  // 0 to 3
-    int32_t soundOn = 0;
+    // ---- The game, as the screens and the simulator read it ----
+    const Table& GetTable() const { return table; }
+    const HandFlow& Flow() const { return flow; }
+    const SeatPanels& Panels() const { return panels; }
+    const ChipPile& PotPile() const { return potPile; }
+    const SoundSlots& Sounds() const { return sounds; }
+    const GameCounters& Counters() const { return counters; }
+    const VenueRecords& Records() const { return records; }
+    int32_t GameSpeed() const { return gameSpeed; }  // 0 to 3
+    int32_t SoundOn() const { return soundOn; }
     // Hands the human has no decision left in go by quickly (the settings store's choice, or
     // the command line's for this run); not in the saved game.
-    int32_t quickFold = 0;
-    HandFlow flow{table, panels, potPile, *this};
-    GameCounters counters{};
-    int32_t spectating = 0;  // the elimination question was asked; the match goes on without us
-    int32_t firstBlindsMessage = 0;
-    int32_t started = 0;
-    VenueRecords records;
-    int32_t gameLevel = 0;  // venue of the match or stage, 0 to 2
-    int32_t tournament = 0;
-    int32_t active = 0;  // a match is in progress
+    bool QuickFold() const { return quickFold != 0; }
+    int32_t GameLevel() const { return gameLevel; }  // venue of the match or stage, 0 to 2
+    // The flags as stored: 1 while the match is a tournament; 1 while a match is in progress;
+    // 1 once the match was set up, 0 again when the human declined to watch the rest of it.
+    int32_t Tournament() const { return tournament; }
+    int32_t Active() const { return active; }
+    int32_t Started() const { return started; }
+
+    // The options the player chose (options panel): speed 0 to 3 and sound on or off.
+    void SetOptions(int32_t newSoundOn, int32_t newGameSpeed);
+    // Writes the message line (the table's own notices between the flow's).
+    void SetMessage(std::wstring_view text) { flow.SetMessage(text); }
+    // The statistics panels' Reset: the records of every venue start again.
+    void ResetRecords();
+
+    // Every field as it is saved, for the save file's loader (and the tests that set a match
+    // up the way a loaded file would). The game itself goes through the operations.
+    struct Fields {
+        Table& table;
+        SeatPanels& panels;
+        ChipPile& potPile;
+        int32_t& gameSpeed;
+        int32_t& soundOn;
+        HandFlow& flow;
+        GameCounters& counters;
+        int32_t& spectating;
+        int32_t& firstBlindsMessage;
+        int32_t& started;
+        VenueRecords& records;
+        int32_t& gameLevel;
+        int32_t& tournament;
+        int32_t& active;
+    };
+    Fields SavedFields() {
+        return {table,      panels,     potPile,
+                gameSpeed,  soundOn,    flow,
+                counters,   spectating, firstBlindsMessage,
+                started,    records,    gameLevel,
+                tournament, active};
+    }
+    // What the writer stores beyond the readers above.
+    int32_t FirstBlindsMessage() const { return firstBlindsMessage; }
+    int32_t SpectatingFlag() const { return spectating; }
 
     // ---- Matches ----
     // Sets up a match of the kind (0 to 4) and answers the redraw flags for the table screen;
@@ -87,8 +122,18 @@ class Match : public HandFlowHost {
     uint32_t StartMatch(int32_t kind);
     // Books the finished match into the records; does nothing unless a match is active.
     void MatchEnd() override;
-    // The human won the last hand of a tournament stage before the final one.
+    // The seat that won the match just ended: the first winner of its last hand. Every answer
+    // about who won is this one.
+    int32_t Winner() const { return flow.order[0]; }
+    bool HumanWon() const { return Winner() == 0; }
+    // The human won a tournament stage before the final one: the tournament goes on.
     bool StageWon() const;
+    // The human won the final stage: the tournament is won.
+    bool TournamentWon() const;
+    // The sounds that end a match, for the panels to play as they show it: the game-over
+    // panel's (the human's victory; nothing when an opponent won) and the tournament's win.
+    void PlayGameOverSounds();
+    void PlayTournamentWonSounds();
     // The human's place in the match last booked by MatchEnd (1 to 6), 0 before any.
     int32_t LastPlace() const { return lastPlace_; }
 
@@ -129,6 +174,19 @@ class Match : public HandFlowHost {
         MatchEnd();
         return StageWon();
     }
+    // A panel of the end of a match has closed (its answer acted on): the game is stored.
+    void EndOfMatchPanelClosed() { Autosave(); }
+    // The human is out of chips, not yet asked whether to watch, and the match goes on: the
+    // elimination question is due (it was left open when the game was left or stopped).
+    bool EliminationQuestionDue() const;
+    // Showing the match again after the menu: the redraw flags for the table screen. Between
+    // hands, or at the human's turn, the choices come back with the timer stopped; otherwise
+    // the flow goes on. An elimination question that is due is asked again.
+    uint32_t Resume();
+    // Stores the game as the next start should find it (the shell's last save): a match the
+    // human declined to watch is booked, a won stage goes on to the next one, and an
+    // elimination question still open is stored unasked, so Continue asks it again.
+    SaveReport StoreForNextStart(bool eliminationQuestionOpen);
 
     // Sound event 0 to 15 in mode wait, background or deferred; 16 plays the deferred sound.
     void PlaySoundSlot(int32_t event, int32_t mode) override;
@@ -183,6 +241,26 @@ class Match : public HandFlowHost {
     bool TakeFirstBlindsMessage() override;
 
   private:
+    // The game (saved with it, but for the sound table and quick fold).
+    Table table;
+    SoundSlots sounds;  // not saved
+    SeatPanels panels;
+    ChipPile potPile;
+    int32_t gameSpeed = 1;  // 0 to 3
+    int32_t soundOn = 0;
+    // Hands the human has no decision left in go by quickly (the settings store's choice, or
+    // the command line's for this run); not in the saved game.
+    int32_t quickFold = 0;
+    HandFlow flow{table, panels, potPile, *this};
+    GameCounters counters{};
+    int32_t spectating = 0;  // the elimination question was asked; the match goes on without us
+    int32_t firstBlindsMessage = 0;
+    int32_t started = 0;
+    VenueRecords records;
+    int32_t gameLevel = 0;  // venue of the match or stage, 0 to 2
+    int32_t tournament = 0;
+    int32_t active = 0;  // a match is in progress
+
     void ClearPanels();
     uint32_t AfterHumanAction(uint32_t flags);
     void ObserveHumanAction(int32_t chips);

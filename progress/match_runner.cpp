@@ -55,7 +55,7 @@ uint32_t MatchRunner::TickOf(void* self) {
 void MatchRunner::Violation(const std::string& what) {
     ++violations_;
     if (notes_.size() < kMaxNotes) {
-        notes_.push_back("hand " + Number(match_.table.handNumber) + ": " + what);
+        notes_.push_back("hand " + Number(match_.GetTable().HandNumber()) + ": " + what);
     }
 }
 
@@ -75,9 +75,9 @@ MatchOutcome MatchRunner::PlayMatch(int32_t kind) {
     MatchOutcome outcome;
     match_.StartMatch(kind);
     match_.FlushSound();  // the screen's repaint flushes
-    outcome.venue = match_.gameLevel;
-    outcome.stage = match_.tournament == 1 ? match_.gameLevel + 1 : 0;
-    totalChips_ = kSeatCount * match_.table.startingChips;
+    outcome.venue = match_.GameLevel();
+    outcome.stage = match_.Tournament() == 1 ? match_.GameLevel() + 1 : 0;
+    totalChips_ = kSeatCount * match_.GetTable().StartingChips();
     const int64_t handsBefore = hands_;
 
     for (;;) {
@@ -108,24 +108,24 @@ MatchOutcome MatchRunner::PlayMatch(int32_t kind) {
     const bool nextStage = match_.LeaveTable();
     outcome.hands = static_cast<int32_t>(hands_ - handsBefore);
     outcome.place = match_.LastPlace();
-    outcome.winner = match_.table.finishOrder[5];
-    outcome.winnerName = std::wstring(SeatName(match_.table, outcome.winner));
+    outcome.winner = match_.GetTable().FinishOrder()[5];
+    outcome.winnerName = std::wstring(SeatName(match_.GetTable(), outcome.winner));
     outcome.stageWon = outcome.finished && nextStage;
     CheckHandStart();  // the last eliminations are booked by now
     return outcome;
 }
 
 uint32_t MatchRunner::StepOnce() {
-    Table& t = match_.table;
-    const int32_t before = match_.flow.state;
-    now_ += static_cast<uint32_t>(StepTimerPeriod(before, match_.gameSpeed, match_.soundOn));
+    const Table& t = match_.GetTable();
+    const int32_t before = match_.Flow().state;
+    now_ += static_cast<uint32_t>(StepTimerPeriod(before, match_.GameSpeed(), match_.SoundOn()));
 
     // A blind post must take the scheduled blind, or the whole stack when that is less.
     int32_t blindSeat = -1, blindDue = 0, chipsBefore = 0;
     if (before == FlowState::Betting && (t.SmallBlindDue() || t.BigBlindDue())) {
-        blindSeat = t.currentSeat;
-        blindDue = t.SmallBlindDue() ? t.bigBlind / 2 : t.bigBlind;
-        chipsBefore = t.seats[blindSeat].chips;
+        blindSeat = t.CurrentSeat();
+        blindDue = t.SmallBlindDue() ? t.BigBlind() / 2 : t.BigBlind();
+        chipsBefore = t.Seats()[blindSeat].chips;
     }
 
     const uint32_t flags = match_.Step();
@@ -133,14 +133,14 @@ uint32_t MatchRunner::StepOnce() {
     if (before == FlowState::HandStart) {
         ++hands_;
         if (trace_) {
-            trace_("hand " + Number(t.handNumber) + ": blinds " + Number(t.bigBlind / 2) + "/" +
-                   Number(t.bigBlind) + ", button " + ToUtf8(SeatName(t, t.button)) + " (seat " +
-                   Number(t.button) + ")");
+            trace_("hand " + Number(t.HandNumber()) + ": blinds " + Number(t.BigBlind() / 2) + "/" +
+                   Number(t.BigBlind()) + ", button " + ToUtf8(SeatName(t, t.Button())) +
+                   " (seat " + Number(t.Button()) + ")");
         }
         CheckHandStart();
     }
     if (blindSeat >= 0) {
-        const int32_t posted = chipsBefore - t.seats[blindSeat].chips;
+        const int32_t posted = chipsBefore - t.Seats()[blindSeat].chips;
         const int32_t expected = blindDue < chipsBefore ? blindDue : chipsBefore;
         if (posted != expected) {
             Violation("seat " + Number(blindSeat) + " posted " + Number(posted) +
@@ -150,13 +150,18 @@ uint32_t MatchRunner::StepOnce() {
     CheckChips();
     // The screen flushes the deferred sound once it has drawn the step.
     match_.FlushSound();
-    TraceMessage(flags);
-    if (match_.flow.state == FlowState::HandEnd && before != FlowState::HandEnd) TraceHandEnd();
+    // The trace has never told the decision that ends a hand (its step settles the hand too):
+    // it stays as it was, so traces compare across versions.
+    const int32_t after = match_.Flow().state;
+    const bool settled = before == FlowState::Betting &&
+                         (after == FlowState::Showdown || after == FlowState::AnnounceResults);
+    TraceMessage(settled ? flags & ~Redraw::Message : flags);
+    if (match_.Flow().state == FlowState::HandEnd && before != FlowState::HandEnd) TraceHandEnd();
     return flags;
 }
 
 uint32_t MatchRunner::HumanDecides() {
-    Table& t = match_.table;
+    const Table& t = match_.GetTable();
     uint32_t flags = 0;
     switch (policy_) {
         case HumanPolicy::Call:
@@ -197,80 +202,80 @@ uint32_t MatchRunner::HumanDecides() {
 }
 
 void MatchRunner::CheckChips() {
-    const Table& t = match_.table;
+    const Table& t = match_.GetTable();
     int64_t chips = 0;
     for (int32_t s = 0; s < kSeatCount; ++s) {
-        if (t.seats[s].chips < 0) Violation("seat " + Number(s) + " has negative chips");
-        chips += t.seats[s].chips;
+        if (t.Seats()[s].chips < 0) Violation("seat " + Number(s) + " has negative chips");
+        chips += t.Seats()[s].chips;
     }
-    const int32_t state = match_.flow.state;
+    const int32_t state = match_.Flow().state;
     // An uncontested pot is paid without emptying the pot (the next deal does that).
     const bool potPaidOut = !BeforeSettlement(state) && t.AllButOneFolded();
-    const int64_t inPlay = chips + (potPaidOut ? 0 : t.potTotal);
+    const int64_t inPlay = chips + (potPaidOut ? 0 : t.PotTotal());
     if (inPlay != totalChips_) {
         Violation("chips not conserved: " + Number(inPlay) + " in play of " + Number(totalChips_));
     }
     if (BeforeSettlement(state)) {
-        int64_t piles = match_.potPile.amount;
-        for (const SeatPanel& panel : match_.panels) piles += panel.betPile.amount;
-        if (piles != t.potTotal) {
-            Violation("chip piles hold " + Number(piles) + " for a pot of " + Number(t.potTotal));
+        int64_t piles = match_.PotPile().amount;
+        for (const SeatPanel& panel : match_.Panels()) piles += panel.betPile.amount;
+        if (piles != t.PotTotal()) {
+            Violation("chip piles hold " + Number(piles) + " for a pot of " + Number(t.PotTotal()));
         }
     }
 }
 
 void MatchRunner::CheckHandStart() {
-    const Table& t = match_.table;
-    if (match_.flow.state == FlowState::DealHoleCards) {
-        const int32_t scheduled = ScheduledBigBlind(match_.gameLevel, t.handNumber);
-        if (t.bigBlind != scheduled || t.betUnit != t.bigBlind) {
-            Violation("big blind " + Number(t.bigBlind) + " where the schedule says " +
+    const Table& t = match_.GetTable();
+    if (match_.Flow().state == FlowState::DealHoleCards) {
+        const int32_t scheduled = ScheduledBigBlind(match_.GameLevel(), t.HandNumber());
+        if (t.BigBlind() != scheduled || t.BetUnit() != t.BigBlind()) {
+            Violation("big blind " + Number(t.BigBlind()) + " where the schedule says " +
                       Number(scheduled));
         }
     }
-    if (t.finishCount < 0 || t.finishCount >= kSeatCount) {
-        Violation("finish order holds " + Number(t.finishCount) + " eliminations");
+    if (t.FinishCount() < 0 || t.FinishCount() >= kSeatCount) {
+        Violation("finish order holds " + Number(t.FinishCount()) + " eliminations");
         return;
     }
     bool listed[kSeatCount] = {};
-    for (int32_t i = 0; i < t.finishCount; ++i) {
-        const int32_t seat = t.finishOrder[i];
+    for (int32_t i = 0; i < t.FinishCount(); ++i) {
+        const int32_t seat = t.FinishOrder()[i];
         if (seat < 0 || seat >= kSeatCount) {
             Violation("finish order names seat " + Number(seat));
             continue;
         }
         if (listed[seat]) Violation("seat " + Number(seat) + " went out twice");
         listed[seat] = true;
-        if (!t.seats[seat].out || t.seats[seat].chips != 0) {
+        if (!t.Seats()[seat].out || t.Seats()[seat].chips != 0) {
             Violation("seat " + Number(seat) + " is back after going out");
         }
     }
     for (int32_t s = 0; s < kSeatCount; ++s) {
-        if (t.seats[s].out && !listed[s]) Violation("seat " + Number(s) + " is out unbooked");
+        if (t.Seats()[s].out && !listed[s]) Violation("seat " + Number(s) + " is out unbooked");
     }
 }
 
 void MatchRunner::TraceMessage(uint32_t flags) {
-    if (!trace_ || !(flags & Redraw::Message) || !match_.flow.HasMessage()) return;
-    trace_("  " + ToUtf8(match_.flow.message));
+    if (!trace_ || !(flags & Redraw::Message) || !match_.Flow().HasMessage()) return;
+    trace_("  " + ToUtf8(match_.Flow().message));
 }
 
 void MatchRunner::TraceHandEnd() {
     if (!trace_) return;
-    const Table& t = match_.table;
+    const Table& t = match_.GetTable();
     std::string board = "  board:";
-    for (int32_t i = 0; i < t.board.count; ++i) board += " " + CardText(t.board.cards[i]);
-    if (t.board.count == 0) board += " none";
+    for (int32_t i = 0; i < t.Board().count; ++i) board += " " + CardText(t.Board().cards[i]);
+    if (t.Board().count == 0) board += " none";
     trace_(board);
     for (int32_t s = 0; s < kSeatCount; ++s) {
-        const SeatPanel& panel = match_.panels[s];
+        const SeatPanel& panel = match_.Panels()[s];
         if (!panel.revealCards || panel.GetHandText().empty()) continue;
-        trace_("  shown: " + ToUtf8(SeatName(t, s)) + " " + CardText(t.seats[s].holeCards[0]) +
-               " " + CardText(t.seats[s].holeCards[1]) + "," + ToUtf8(panel.GetHandText()));
+        trace_("  shown: " + ToUtf8(SeatName(t, s)) + " " + CardText(t.Seats()[s].holeCards[0]) +
+               " " + CardText(t.Seats()[s].holeCards[1]) + "," + ToUtf8(panel.GetHandText()));
     }
     std::string stacks = "  stacks:";
     for (int32_t s = 0; s < kSeatCount; ++s) {
-        stacks += " " + ToUtf8(SeatName(t, s)) + " " + Number(t.seats[s].chips);
+        stacks += " " + ToUtf8(SeatName(t, s)) + " " + Number(t.Seats()[s].chips);
         if (s + 1 < kSeatCount) stacks += ",";
     }
     trace_(stacks);

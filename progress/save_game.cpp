@@ -53,7 +53,7 @@ class Writer {
 };
 
 void WriteTable(Writer& w, const Table& t) {
-    for (const Seat& seat : t.seats) {
+    for (const Seat& seat : t.Seats()) {
         w.CardRecord(seat.holeCards[0]);
         w.CardRecord(seat.holeCards[1]);
         w.Int(seat.committed);
@@ -68,31 +68,31 @@ void WriteTable(Writer& w, const Table& t) {
         }
         w.Int(seat.profileIndex);
     }
-    w.Int(t.button);
-    w.Int(t.potTotal);
+    w.Int(t.Button());
+    w.Int(t.PotTotal());
     for (int32_t j = 0; j < kPotBands; ++j) {
-        w.Int(t.potAmounts[j]);
-        w.Int(t.potLevels[j]);
+        w.Int(t.PotAmounts()[j]);
+        w.Int(t.PotLevels()[j]);
     }
-    w.Int(t.potCount);
-    w.Int(t.street);
-    w.Int(t.currentSeat);
-    w.Int(t.bigBlind);
-    w.Int(t.blindCap);
-    w.Int(t.blindIncrement);
-    w.Int(t.handNumber);
-    w.Int(t.betUnit);
-    w.Int(t.startingChips);
-    for (int32_t seat : t.finishOrder) w.Int(seat);
-    w.Int(t.finishCount);
-    w.Cards(t.deck);
-    w.Cards(t.board);
+    w.Int(t.PotCount());
+    w.Int(t.Street());
+    w.Int(t.CurrentSeat());
+    w.Int(t.BigBlind());
+    w.Int(t.BlindCap());
+    w.Int(t.BlindIncrement());
+    w.Int(t.HandNumber());
+    w.Int(t.BetUnit());
+    w.Int(t.StartingChips());
+    for (int32_t seat : t.FinishOrder()) w.Int(seat);
+    w.Int(t.FinishCount());
+    w.Cards(t.GetDeck());
+    w.Cards(t.Board());
 }
 
 void WriteState(Writer& w, const Match& m) {
-    const HandFlowFields& f = m.flow.Fields();
-    w.Int(m.gameSpeed);
-    w.Int(m.soundOn);
+    const HandFlowFields& f = m.Flow().Fields();
+    w.Int(m.GameSpeed());
+    w.Int(m.SoundOn());
     w.Int(f.counter);
     w.Int(f.cursor);
     w.Int(f.playersAtStart);
@@ -109,18 +109,18 @@ void WriteState(Writer& w, const Match& m) {
         w.Int(f.winnings[i]);
     }
     w.Int(f.winnerStack);
-    for (int32_t value : m.counters) w.Int(value);
-    w.Int(m.spectating);
-    w.Int(m.firstBlindsMessage);
-    w.Int(m.started);
+    for (int32_t value : m.Counters()) w.Int(value);
+    w.Int(m.SpectatingFlag());
+    w.Int(m.FirstBlindsMessage());
+    w.Int(m.Started());
     for (int r = 0; r < kRecordCount; ++r) {
-        w.Int(m.records.Entered[r]);
-        w.Int(m.records.Won[r]);
-        w.Float(m.records.Placement[r]);
+        w.Int(m.Records().Entered[r]);
+        w.Int(m.Records().Won[r]);
+        w.Float(m.Records().Placement[r]);
     }
-    w.Int(m.gameLevel);
-    w.Int(m.tournament);
-    w.Int(m.active);
+    w.Int(m.GameLevel());
+    w.Int(m.Tournament());
+    w.Int(m.Active());
     w.Int(f.state);
 }
 
@@ -216,7 +216,8 @@ struct Staged {
     int32_t active = 0;
 };
 
-void ReadTable(Reader& r, Table& t) {
+void ReadTable(Reader& r, Table& table) {
+    const Table::Fields t = table.SavedFields();
     for (Seat& seat : t.seats) {
         r.CardRecord(seat.holeCards[0]);
         r.CardRecord(seat.holeCards[1]);
@@ -310,8 +311,8 @@ struct GameView {
 int32_t VenueOfTable(const Table& t) {
     for (int32_t v = 0; v < kVenueCount; ++v) {
         const VenueParameters p = VenueParametersOf(v);
-        if (t.blindCap == p.blindCap && t.blindIncrement == p.blindIncrement &&
-            t.startingChips == p.startingChips) {
+        if (t.BlindCap() == p.blindCap && t.BlindIncrement() == p.blindIncrement &&
+            t.StartingChips() == p.startingChips) {
             return v;
         }
     }
@@ -320,7 +321,7 @@ int32_t VenueOfTable(const Table& t) {
 
 int32_t SeatsNotFolded(const Table& t) {
     int32_t n = 0;
-    for (const Seat& seat : t.seats) n += seat.folded ? 0 : 1;
+    for (const Seat& seat : t.Seats()) n += seat.folded ? 0 : 1;
     return n;
 }
 
@@ -349,7 +350,7 @@ bool CounterFitsState(const GameView& g) {
 
 const char* WholeGameProblemOf(const GameView& g) {
     const Table& t = g.table;
-    for (const Seat& seat : t.seats) {
+    for (const Seat& seat : t.Seats()) {
         if (seat.chips < 0 || seat.committed < 0) return "a seat holds a negative stack or stake";
         for (int32_t a = 0; a < seat.actionCount; ++a) {
             if (seat.actions[a].amount < 0 || seat.actions[a].amount > seat.committed) {
@@ -357,27 +358,28 @@ const char* WholeGameProblemOf(const GameView& g) {
             }
         }
     }
-    if (t.potTotal < 0) return "the pot is negative";
+    if (t.PotTotal() < 0) return "the pot is negative";
     int64_t bands = 0;
     for (int32_t k = 0; k < kPotBands; ++k) {
-        if (k >= t.potCount) {
-            if (t.potAmounts[k] != 0 || t.potLevels[k] != 0)
+        if (k >= t.PotCount()) {
+            if (t.PotAmounts()[k] != 0 || t.PotLevels()[k] != 0)
                 return "an unused pot band holds chips";
             continue;
         }
-        if (t.potAmounts[k] < 0) return "a pot band is negative";
-        if (t.potLevels[k] <= (k > 0 ? t.potLevels[k - 1] : 0)) return "the pot bands do not rise";
-        bands += t.potAmounts[k];
+        if (t.PotAmounts()[k] < 0) return "a pot band is negative";
+        if (t.PotLevels()[k] <= (k > 0 ? t.PotLevels()[k - 1] : 0))
+            return "the pot bands do not rise";
+        bands += t.PotAmounts()[k];
     }
-    if (bands != t.potTotal) return "the pot bands do not add up to the pot";
+    if (bands != t.PotTotal()) return "the pot bands do not add up to the pot";
 
     const int32_t venue = VenueOfTable(t);
     if (venue < 0) return "the table's blind schedule and starting chips are no venue's";
-    if (t.handNumber < 0) return "the hand number is negative";
-    if (t.bigBlind != ScheduledBigBlind(venue, t.handNumber)) {
+    if (t.HandNumber() < 0) return "the hand number is negative";
+    if (t.BigBlind() != ScheduledBigBlind(venue, t.HandNumber())) {
         return "the big blind is not the venue's at this hand";
     }
-    if (t.betUnit != (t.street >= 2 ? 2 : 1) * t.bigBlind) {
+    if (t.BetUnit() != (t.Street() >= 2 ? 2 : 1) * t.BigBlind()) {
         return "the betting unit does not match the big blind and the street";
     }
     if (g.active && venue != g.gameLevel) return "the table is not at the venue being played";
@@ -385,33 +387,33 @@ const char* WholeGameProblemOf(const GameView& g) {
     // progress with an idle flow would stand still for good.
     if (g.active && g.flow.state == FlowState::Idle) return "a match in progress has no hand";
 
-    const int64_t total = int64_t{kSeatCount} * t.startingChips;
+    const int64_t total = int64_t{kSeatCount} * t.StartingChips();
     int64_t stacks = 0;
-    for (const Seat& seat : t.seats) stacks += seat.chips;
-    if (t.handNumber == 0) {
+    for (const Seat& seat : t.Seats()) stacks += seat.chips;
+    if (t.HandNumber() == 0) {
         // No hand was ever dealt (the first deal of a match is hand 1): the empty table.
-        if (stacks != 0 || t.potTotal != 0 || g.active) return "a table never dealt holds chips";
+        if (stacks != 0 || t.PotTotal() != 0 || g.active) return "a table never dealt holds chips";
     } else if (BeforeSettlement(g.flow.state)) {
-        if (stacks + t.potTotal != total) return "the chips do not add up to six starting stacks";
+        if (stacks + t.PotTotal() != total) return "the chips do not add up to six starting stacks";
     } else {
         // Settled: every chip is in a stack. Only an uncontested pot stays where it was, paid
         // but not emptied (the next deal does that, and would throw away any other).
-        if (stacks != total || (t.potTotal != 0 && SeatsNotFolded(t) != 1)) {
+        if (stacks != total || (t.PotTotal() != 0 && SeatsNotFolded(t) != 1)) {
             return "the chips do not add up to six starting stacks";
         }
     }
 
-    for (const Seat& seat : t.seats) {
+    for (const Seat& seat : t.Seats()) {
         if (seat.out && (!seat.folded || seat.chips != 0 || seat.committed != 0)) {
             return "a seat out of the match still takes part";
         }
     }
-    if (t.currentSeat >= 0 &&
-        (t.seats[t.currentSeat].folded || t.seats[t.currentSeat].chips <= 0)) {
+    if (t.CurrentSeat() >= 0 &&
+        (t.Seats()[t.CurrentSeat()].folded || t.Seats()[t.CurrentSeat()].chips <= 0)) {
         return "the seat to act has folded or has no chips";
     }
     static constexpr int32_t kBoardOfStreet[4] = {0, 3, 4, 5};
-    if (t.board.count != kBoardOfStreet[t.street]) return "the board does not match the street";
+    if (t.Board().count != kBoardOfStreet[t.Street()]) return "the board does not match the street";
 
     int64_t piles = g.potPile.amount;
     bool negativePile = g.potPile.amount < 0;
@@ -420,7 +422,7 @@ const char* WholeGameProblemOf(const GameView& g) {
         negativePile |= panel.betPile.amount < 0;
     }
     if (negativePile || piles > total) return "the chip piles do not match the chips in play";
-    if (t.handNumber > 0 && BeforeSettlement(g.flow.state) && piles != t.potTotal) {
+    if (t.HandNumber() > 0 && BeforeSettlement(g.flow.state) && piles != t.PotTotal()) {
         return "the chip piles do not match the chips in play";
     }
     // The last showdown's figures stay until the next one, also into a match at a smaller venue.
@@ -470,11 +472,11 @@ bool SaveGame(const Match& match, const std::filesystem::path& path, std::string
     if (!file.OpenWrite(path)) return failed();
     Writer w(file);
     w.Int(kVersion);
-    WriteTable(w, match.table);
+    WriteTable(w, match.GetTable());
     WriteState(w, match);
-    w.Text(match.flow.message);
-    for (const SeatPanel& panel : match.panels) WritePanel(w, panel);
-    w.Pile(match.potPile);
+    w.Text(match.Flow().message);
+    for (const SeatPanel& panel : match.Panels()) WritePanel(w, panel);
+    w.Pile(match.PotPile());
     if (!w.ok) {
         file.Commit();  // drops the new file and keeps the reason
         return failed();
@@ -483,8 +485,8 @@ bool SaveGame(const Match& match, const std::filesystem::path& path, std::string
 }
 
 const char* WholeGameProblem(const Match& match) {
-    return WholeGameProblemOf(GameView{match.table, match.flow.Fields(), match.panels,
-                                       match.potPile, match.active, match.gameLevel});
+    return WholeGameProblemOf(GameView{match.GetTable(), match.Flow().Fields(), match.Panels(),
+                                       match.PotPile(), match.Active(), match.GameLevel()});
 }
 
 bool LoadGame(Match& match, const std::filesystem::path& path, std::string* problem) {
@@ -497,10 +499,10 @@ bool LoadGame(Match& match, const std::filesystem::path& path, std::string* prob
     // The copies start from the match as it is, so that what the file does not hold (the
     // recorded actions beyond each seat's count, the seat announced last) stays as it was.
     Staged s;
-    s.table = match.table;
-    s.flow = match.flow.Fields();
-    s.panels = match.panels;
-    s.potPile = match.potPile;
+    s.table = match.GetTable();
+    s.flow = match.Flow().Fields();
+    s.panels = match.Panels();
+    s.potPile = match.PotPile();
 
     Reader r(file);
     r.Int();  // the version: always 1 when we write it, and not examined
@@ -518,24 +520,25 @@ bool LoadGame(Match& match, const std::filesystem::path& path, std::string* prob
     }
     if (why) {
         if (problem) *problem = why;
-        match.active = 0;
+        match.SavedFields().active = 0;
         return false;
     }
-    match.table = s.table;
+    const Match::Fields g = match.SavedFields();
+    g.table = s.table;
     s.flow.message = message;
-    match.flow.Fields() = s.flow;
-    match.panels = s.panels;
-    match.potPile = s.potPile;
-    match.gameSpeed = s.gameSpeed;
-    match.soundOn = s.soundOn;
-    match.counters = s.counters;
-    match.spectating = s.spectating;
-    match.firstBlindsMessage = s.firstBlindsMessage;
-    match.started = s.started;
-    match.records = s.records;
-    match.gameLevel = s.gameLevel;
-    match.tournament = s.tournament;
-    match.active = s.active;
+    g.flow.Fields() = s.flow;
+    g.panels = s.panels;
+    g.potPile = s.potPile;
+    g.gameSpeed = s.gameSpeed;
+    g.soundOn = s.soundOn;
+    g.counters = s.counters;
+    g.spectating = s.spectating;
+    g.firstBlindsMessage = s.firstBlindsMessage;
+    g.started = s.started;
+    g.records = s.records;
+    g.gameLevel = s.gameLevel;
+    g.tournament = s.tournament;
+    g.active = s.active;
     return true;
 }
 

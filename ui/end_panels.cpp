@@ -102,25 +102,23 @@ ScreenCode GameOverPanel::OnKey(Window& window, int key, platform::LParam flags)
 
 bool GameOverPanel::Create(Window& window) {
     if (!ButtonPopup::Create(window)) return false;
+    match_.PlayGameOverSounds();
     // Without its words the panel still closes the match; it only reads "Game Over".
     ComposePicture();
     return true;
 }
 
 bool GameOverPanel::ComposePicture() {
-    const bool humanWon = match_.flow.order[0] == 0;
+    const bool humanWon = match_.HumanWon();
     if (humanWon) {
-        match_.PlaySoundSlot(SoundEvent::HumanWonGame, SoundMode::Wait);
-        match_.PlaySoundSlot(SoundEvent::HumanWonGameAfter, SoundMode::Wait);
-        match_.PlaySoundSlot(SoundEvent::HumanWinsMatch, SoundMode::Wait);
-        match_.PlaySoundSlot(SoundEvent::HumanWinsMatchAfter, SoundMode::Background);
         lines_[0] = std::wstring(L"You have") + L" won the";
     } else {
         lines_[0] =
-            std::wstring(SeatName(match_.table, match_.flow.order[0])) + L" has" + L" won the";
+            std::wstring(SeatName(match_.GetTable(), match_.Winner())) + L" has" + L" won the";
     }
-    const int32_t level = match_.gameLevel >= 0 && match_.gameLevel <= 2 ? match_.gameLevel : 0;
-    if (match_.tournament == 1) {
+    const int32_t level =
+        match_.GameLevel() >= 0 && match_.GameLevel() <= 2 ? match_.GameLevel() : 0;
+    if (match_.Tournament() == 1) {
         lines_[1] = level == 2   ? L"Full Tournament"
                     : level == 1 ? L"Tournament: Card Room"
                                  : L"Tournament: Local Bar";
@@ -128,7 +126,7 @@ bool GameOverPanel::ComposePicture() {
         lines_[1] = VenueName(level);
     }
     lines_[2] = std::wstring(humanWon ? L"Your" : L"Their") + L" winnings: " +
-                FormatAmount(match_.flow.winnerStack);
+                FormatAmount(match_.Flow().winnerStack);
 
     const Bitmap* panel = Panel();
     if (!panel) return false;

@@ -6,7 +6,8 @@
 #include <memory>
 
 #include "gfx/screen.h"
-#include "progress/match.h"
+#include "progress/match_storage.h"
+#include "progress/save_report.h"
 #include "progress/session.h"
 #include "progress/sound.h"
 
@@ -56,7 +57,7 @@ class MenuScreenApi : public Screen {
 // silence) and reads and writes the player's files (where the session says) unless `storage`
 // says NoFiles.
 std::unique_ptr<TableScreenApi> MakeTableScreen(SoundPlayer* player,
-                                                Match::Storage storage = Match::Storage::Files,
+                                                MatchStorage storage = MatchStorage::Files,
                                                 const Session& session = Session());
 std::unique_ptr<MenuScreenApi> MakeMainMenu();
 

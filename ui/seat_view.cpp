@@ -268,7 +268,7 @@ bool SeatView::MarkOutSeats(const Table& table) {
     bool any = false;
     int i = 0;
     for (SeatView* v = this; v && i < kSeatCount; v = v->next_.get(), ++i) {
-        if (!v->out_ && table.seats[i].out) {
+        if (!v->out_ && table.Seats()[i].out) {
             v->out_ = true;
             any = true;
         }

@@ -112,8 +112,8 @@ void GameStatsPanel::Paint(DrawContext& dc) {
     if (!IsOpened() || !font_ || !Panel()) return;
     if (!textsBuilt_) {
         for (int i = 0; i < kGameCounterCount; ++i)
-            values_[size_t(i)] = FormatCount(match_.counters[size_t(i)]);
-        values_[kGameCounterCount] = FormatWinPercent(match_.counters);
+            values_[size_t(i)] = FormatCount(match_.Counters()[size_t(i)]);
+        values_[kGameCounterCount] = FormatWinPercent(match_.Counters());
         columns_ = CenterStatsColumns(*font_, values_.data(), kGameLabels, kRows, L"X",
                                       Panel()->Width(), X(), Y(), 32);
         textsBuilt_ = true;
@@ -158,7 +158,7 @@ bool VenueStatsPanel::Create(Window& window) {
 }
 
 void VenueStatsPanel::BuildTexts() {
-    const VenueRecords& r = match_.records;
+    const VenueRecords& r = match_.Records();
     const size_t v = size_t(venue_);
     values_ = {FormatCount(r.Entered[v]), FormatCount(r.Won[v]),
                FormatPercentWon(r.Won[v], r.Entered[v]), FormatAveragePlacement(r.Placement[v])};
@@ -221,13 +221,7 @@ void VenueStatsPanel::StepRecord(Window& window, int step) {
 }
 
 void VenueStatsPanel::Reset(Window& window) {
-    VenueRecords& r = match_.records;
-    r.Entered.fill(0);
-    r.Won.fill(0);
-    r.Placement.fill(0.0f);
-    // Stored at once, the saved game too (its records win at the next start): the player asked
-    // for it, and it must hold even if the game is killed.
-    match_.StoreGameAndRecords();
+    match_.ResetRecords();
     StepRecord(window, 0);
 }
 

@@ -161,8 +161,7 @@ bool TableScreen::Init() {
 }
 
 void TableScreen::SetOptions(int soundOn, int gameSpeed) {
-    match_->soundOn = soundOn;
-    match_->gameSpeed = gameSpeed;
+    match_->SetOptions(soundOn, gameSpeed);
 }
 
 std::unique_ptr<Screen> TableScreen::CreateVenueStatsPanel() {
@@ -184,54 +183,26 @@ void TableScreen::Resume(Window& window) {
     StopStepTimer(window);
     ResetSeatViews();
     ResetCaptions();
-    const uint32_t shown = Redraw::RepaintAll | Redraw::RestartTimer | Redraw::SeatsAndBlinds |
-                           Redraw::Pot | Redraw::AllLabels | Redraw::AllCards | Redraw::AllChips;
-    // Between hands Deal comes back with the timer stopped, and so do the human's choices when
-    // the game was left at the human's turn (the flow raised that turn before and waits on it);
-    // otherwise the flow goes on and raises the human's turn itself when it comes.
-    const bool waitsOnHuman = match_->flow.state == FlowState::AwaitDeal || match_->HumanToAct();
-    // The human's action is then drawn at the human's seat, as when the flow raises the turn.
-    if (match_->HumanToAct()) match_->flow.announcedSeat = 0;
-    // A human out of chips who was not yet asked whether to watch (the game was left, or the
-    // program stopped, with the question open) is asked now.
-    const bool ask = match_->flow.state == FlowState::AwaitDeal && match_->spectating == 0 &&
-                     match_->table.seats[0].chips <= 0 && !match_->table.MatchOver();
-    ApplyFlags(window, shown | (waitsOnHuman ? Redraw::HumanTurn : Redraw::ButtonsOff) |
-                           (ask ? Redraw::Eliminated : 0));
+    ApplyFlags(window, match_->Resume());
 }
 
 SaveReport TableScreen::StoreGame() {
-    if (match_->active != 0 && match_->started == 0) {
-        // The human declined to watch and only the statistics were left to close: the match is
-        // over for them, as closing the statistics would have made it.
-        match_->LeaveTable();
-    } else if (match_->active == 0 && match_->StageWon()) {
-        // A tournament stage won with its panels still open: the tournament goes on, and the
-        // next start begins the next stage rather than losing it.
-        match_->StartMatch(kStartNextStage);
-    }
-    // An elimination question left unanswered is asked again when the game is continued.
-    const bool unanswered = dynamic_cast<EliminatedPanel*>(child_.get()) != nullptr;
-    const int32_t spectating = match_->spectating;
-    if (unanswered) match_->spectating = 0;
-    const SaveReport report = match_->SaveAll();
-    match_->spectating = spectating;
-    return report;
+    return match_->StoreForNextStart(dynamic_cast<EliminatedPanel*>(child_.get()) != nullptr);
 }
 
 void TableScreen::ResetSeatViews() {
     if (!seatViews_) return;
-    const Table& table = match_->table;
-    seatViews_->SetDealer(table.button);
+    const Table& table = match_->GetTable();
+    seatViews_->SetDealer(table.Button());
     for (int seat = 0; seat < kSeatCount; ++seat) {
         SeatView* view = seatViews_->SeatAt(seat);
         view->SetActionText({}, nullptr, nullptr);
         if (seat == 0) {
             // A human out of the match and watching stays off the table.
-            view->SetSeat(0, L"You", 0, match_->flow.ShownChips(0), table.seats[0].out != 0);
+            view->SetSeat(0, L"You", 0, match_->Flow().ShownChips(0), table.Seats()[0].out != 0);
         } else {
             view->SetSeat(seat, SeatName(table, seat), SeatGender(table, seat),
-                          match_->flow.ShownChips(seat), table.seats[seat].out != 0);
+                          match_->Flow().ShownChips(seat), table.Seats()[seat].out != 0);
         }
     }
     recaptureCaptions_ = true;
@@ -242,7 +213,7 @@ void TableScreen::ResetCaptions() {
     if (seatViews_) seatViews_->ClearActionTexts();
     if (potCaption_) potCaption_->SetTextColour(kWhite);
     if (blindsCaption_)
-        blindsCaption_->SetLabel(quendal::BlindsCaption(match_->table.bigBlind), nullptr);
+        blindsCaption_->SetLabel(quendal::BlindsCaption(match_->GetTable().BigBlind()), nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -254,8 +225,8 @@ void TableScreen::ApplyFlags(Window& window, uint32_t flags) {
         sounds_.EndHurry();
         return;
     }
-    HandFlow& flow = match_->flow;
-    const Table& table = match_->table;
+    const HandFlow& flow = match_->Flow();
+    const Table& table = match_->GetTable();
     const platform::Font* regular = LabelFont(false);
 
     // The first item that draws takes the window's context, unless the whole window is to be
@@ -286,7 +257,7 @@ void TableScreen::ApplyFlags(Window& window, uint32_t flags) {
         if (c) seatViews_->InvalidateDealer(window, dealerMarker_);
         // The button: the flow's cursor is on it when a hand starts, but moves on through the
         // dealing and the showdown, where a resumed table must not move the marker with it.
-        seatViews_->SetDealer(table.button);
+        seatViews_->SetDealer(table.Button());
         if (c) seatViews_->DrawDealer(*c, dealerMarker_);
         ResetCaptions();
         if (c && blindsCaption_) DrawCaption(*blindsCaption_, *c);
@@ -302,10 +273,6 @@ void TableScreen::ApplyFlags(Window& window, uint32_t flags) {
         if (flags & Redraw::SeatCards) SeatCards(seat, drawing(), context());
         if (flags & Redraw::SeatLabel) SeatLabel(seat, drawing());
         if (flags & Redraw::SeatChips) SeatChips(seat, drawing());
-    }
-    if (flags & Redraw::InvalidateAll) {
-        window.Invalidate();
-        flags |= Redraw::RepaintAll;
     }
     if (flags & Redraw::Pot) {
         // A new pot is white again: the last hand's green winnings caption must not stay on
@@ -325,7 +292,7 @@ void TableScreen::ApplyFlags(Window& window, uint32_t flags) {
         }
     }
     if ((flags & Redraw::SeatResult) && seat >= 0 && seat < kSeatCount) {
-        seatViews_->ShowResult(seat, match_->panels, drawing(), regular);
+        seatViews_->ShowResult(seat, match_->Panels(), drawing(), regular);
         if (flow.state == FlowState::HandEnd) ShowWinnings(context());
     }
     if (flags & Redraw::RestartTimer) {
@@ -355,7 +322,7 @@ void TableScreen::ApplyFlags(Window& window, uint32_t flags) {
         buttons();
         buttonsDone = true;
         window.Update();
-        if (!makers_.stage || !OpenPanel(makers_.stage(match_->gameLevel), window)) {
+        if (!makers_.stage || !OpenPanel(makers_.stage(match_->GameLevel()), window)) {
             StartStepTimer(window);
         }
     }
@@ -372,8 +339,8 @@ void TableScreen::ApplyFlags(Window& window, uint32_t flags) {
 
 void TableScreen::SeatCards(int seat, Window* window, DrawContext* dc) {
     SeatView* view = seatViews_->SeatAt(seat);
-    const Seat& s = match_->table.seats[seat];
-    const SeatPanel& panel = match_->panels[size_t(seat)];
+    const Seat& s = match_->GetTable().Seats()[seat];
+    const SeatPanel& panel = match_->Panels()[size_t(seat)];
     if (s.folded || panel.cardsShown <= 0) {
         view->ClearCards(window, &smallCards_);
         return;
@@ -387,27 +354,27 @@ void TableScreen::SeatCards(int seat, Window* window, DrawContext* dc) {
 
 void TableScreen::SeatLabel(int seat, Window* window) {
     // A seat whose result was told keeps showing it (in its colour) until the next hand.
-    if (match_->panels[size_t(seat)].resultShown != 0) {
-        seatViews_->ShowResult(seat, match_->panels, window, LabelFont(false));
+    if (match_->Panels()[size_t(seat)].resultShown != 0) {
+        seatViews_->ShowResult(seat, match_->Panels(), window, LabelFont(false));
         return;
     }
-    seatViews_->SeatAt(seat)->SetActionText(match_->panels[size_t(seat)].GetActionText(), window,
+    seatViews_->SeatAt(seat)->SetActionText(match_->Panels()[size_t(seat)].GetActionText(), window,
                                             LabelFont(false));
 }
 
 void TableScreen::SeatChips(int seat, Window* window) {
-    seatViews_->SeatAt(seat)->SetChips(match_->flow.ShownChips(seat), window, LabelFont(false),
+    seatViews_->SeatAt(seat)->SetChips(match_->Flow().ShownChips(seat), window, LabelFont(false),
                                        LabelFont(true));
 }
 
 bool TableScreen::HandResultsTold() const {
-    const int32_t state = match_->flow.state;
+    const int32_t state = match_->Flow().state;
     // Until the next hand's set-up clears them (Deal pressed, its step not yet taken).
     if (state != FlowState::HandEnd && state != FlowState::AwaitDeal &&
         state != FlowState::DealPressed) {
         return false;
     }
-    for (const SeatPanel& panel : match_->panels) {
+    for (const SeatPanel& panel : match_->Panels()) {
         if (panel.resultShown != 0) return true;
     }
     return false;
@@ -415,7 +382,7 @@ bool TableScreen::HandResultsTold() const {
 
 void TableScreen::ShowWinnings(DrawContext* dc) {
     if (!potCaption_) return;
-    const HandFlow& flow = match_->flow;
+    const HandFlow& flow = match_->Flow();
     int32_t won = 0;
     for (int p = 0; p < flow.topCount && p < kSeatCount; ++p) won += flow.winnings[p];
     potCaption_->SetTextColour(kGreen);
@@ -434,7 +401,7 @@ void TableScreen::SetPotCaption(const std::wstring& text, DrawContext* dc) {
 void TableScreen::ShowHumanChoices(Window& window, DrawContext* dc) {
     StopStepTimer(window);
     if (actionButtons_.Count() == 0) return;
-    const Table& table = match_->table;
+    const Table& table = match_->GetTable();
     const auto set = [&](int32_t id, ButtonState state) {
         if (SpriteButton* b = actionButtons_.Find(id)) b->SetState(state, nullptr);
     };
@@ -442,7 +409,7 @@ void TableScreen::ShowHumanChoices(Window& window, DrawContext* dc) {
         if (SpriteButton* b = actionButtons_.Find(id)) b->SetLabel(text, nullptr);
     };
     int32_t focus = kDeal;
-    if (match_->flow.state == FlowState::AwaitDeal) {
+    if (match_->Flow().state == FlowState::AwaitDeal) {
         label(kDeal, L"Deal");
         set(kDeal, ButtonState::Normal);
         set(kCall, ButtonState::Disabled);
@@ -553,7 +520,7 @@ ScreenCode TableScreen::HandleMessage(Window& window, uint32_t message, WParam w
                                      !(code == GameStatsPanel::kClose && statsEndOfMatch_ == 0);
         child_.reset();
         const ScreenCode result = PanelResult(code, window);
-        if (endOfMatchPanel) match_->Autosave();
+        if (endOfMatchPanel) match_->EndOfMatchPanelClosed();
         return result;
     }
 
@@ -629,8 +596,8 @@ ScreenCode TableScreen::OnKey(Window& window, int key) {
             break;
         case kQuickFoldKey:
             // The message line says what the key did; the next message replaces it.
-            match_->SetQuickFold(match_->quickFold == 0);
-            match_->flow.SetMessage(match_->quickFold ? L"Quick fold on" : L"Quick fold off");
+            match_->SetQuickFold(!match_->QuickFold());
+            match_->SetMessage(match_->QuickFold() ? L"Quick fold on" : L"Quick fold off");
             ApplyFlags(window, Redraw::Message);
             if (stepPeriod_ != 0) StartStepTimer(window);
             break;
@@ -645,8 +612,8 @@ ScreenCode TableScreen::Activate(Window& window, int32_t id) {
     sounds_.Hold();
     switch (id) {
         case kDeal:
-            flags = match_->flow.state == FlowState::AwaitDeal ? match_->PressDeal()
-                                                               : match_->HumanFold();
+            flags = match_->Flow().state == FlowState::AwaitDeal ? match_->PressDeal()
+                                                                 : match_->HumanFold();
             break;
         case kCall:
             flags = match_->HumanCheckOrCall();
@@ -673,17 +640,7 @@ ScreenCode TableScreen::Activate(Window& window, int32_t id) {
 
 void TableScreen::OnStepTick(Window& window) {
     sounds_.Hold(match_->QuickStep());
-    const int32_t before = match_->flow.state;
-    uint32_t flags = match_->Step();
-    const int32_t after = match_->flow.state;
-    // A decision that ends the hand is settled in the same step, and the step answers only the
-    // settlement's flags: the decision's message and a folder's cards are shown here too, or
-    // the line would keep the previous message and the folded cards would stay on the table.
-    if (before == FlowState::Betting &&
-        (after == FlowState::Showdown || after == FlowState::AnnounceResults)) {
-        flags |= Redraw::Message | Redraw::SeatCards;
-    }
-    ApplyFlags(window, flags);
+    ApplyFlags(window, match_->Step());
 }
 
 void TableScreen::PaintWindow(Window& window) {
@@ -710,8 +667,8 @@ bool TableScreen::OpenPanel(std::unique_ptr<Popup> panel, Window& window) {
 }
 
 void TableScreen::OpenBetPicker(Window& window) {
-    const Table& table = match_->table;
-    auto picker = std::make_unique<AmountPicker>(table.MinimumRaise(), table.seats[0].chips);
+    const Table& table = match_->GetTable();
+    auto picker = std::make_unique<AmountPicker>(table.MinimumRaise(), table.Seats()[0].chips);
     window.Update();
     if (picker->Create(window)) child_ = std::move(picker);
 }
@@ -746,9 +703,8 @@ ScreenCode TableScreen::PanelResult(ScreenCode code, Window& window) {
             return kHandled;
         case GameOverPanel::kClose:
         case GameOverPanel::kContinue:
-            if (match_->tournament == 1 && match_->gameLevel == 2 && match_->flow.order[0] == 0) {
-                match_->PlaySoundSlot(SoundEvent::HumanWinsMatch, SoundMode::Wait);
-                match_->PlaySoundSlot(SoundEvent::HumanWinsMatchAfter, SoundMode::Background);
+            if (match_->TournamentWon()) {
+                match_->PlayTournamentWonSounds();
                 if (makers_.tournamentWinner && OpenPanel(makers_.tournamentWinner(), window)) {
                     return kHandled;
                 }

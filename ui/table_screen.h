@@ -89,9 +89,9 @@ class TableScreen : public TableScreenApi {
     bool Init() override;
     void NewGame(platform::Window& window, int venue) override;
     void Resume(platform::Window& window) override;
-    bool GameInProgress() const override { return match_->active != 0; }
-    int SoundOn() const override { return match_->soundOn; }
-    int GameSpeed() const override { return match_->gameSpeed; }
+    bool GameInProgress() const override { return match_->Active() != 0; }
+    int SoundOn() const override { return match_->SoundOn(); }
+    int GameSpeed() const override { return match_->GameSpeed(); }
     void SetOptions(int soundOn, int gameSpeed) override;
     std::unique_ptr<Screen> CreateVenueStatsPanel() override;
     // Stores the game as the next start should find it, with the end-of-match panels settled.

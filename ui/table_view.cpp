@@ -65,7 +65,7 @@ void TableScreen::PaintView(DrawContext& dc, bool recapture) {
 }
 
 void TableScreen::DrawBoard(DrawContext& dc, bool newOnly) const {
-    const Deck& board = match_->table.board;
+    const Deck& board = match_->GetTable().Board();
     const int n = std::min<int>(board.count, 5);
     if (n <= 0) return;
     int first = 0;
@@ -77,7 +77,7 @@ void TableScreen::DrawBoard(DrawContext& dc, bool newOnly) const {
 }
 
 void TableScreen::DrawMessageLine(Window* window, DrawContext& dc, bool erase) {
-    const std::wstring& text = match_->flow.message;
+    const std::wstring& text = match_->Flow().message;
     const platform::Font* bold = LabelFont(true);
     const Size size = bold ? bold->Measure(text) : Size{};
     const Rect line =

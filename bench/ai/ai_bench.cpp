@@ -35,11 +35,11 @@ const std::vector<Situation>& Situations() {
         SetTickSource(&FixedTicks, nullptr);
         for (int32_t n = 0; n < kSituations; ++n) {
             Table& t = out[n].table;
-            for (Seat& s : t.seats) s.chips = 1000;
+            for (Seat& s : t.SavedFields().seats) s.chips = 1000;
             t.StartHand();
             if (t.SmallBlindDue()) t.PostSmallBlind(t.AmountToCall());
             if (t.BigBlindDue()) t.PostBigBlind(t.AmountToCall());
-            while (t.street < 3) {
+            while (t.Street() < 3) {
                 if (t.StreetComplete()) {
                     t.NextStreet();
                 } else {
@@ -58,10 +58,10 @@ const std::vector<Situation>& Situations() {
                 return c;
             };
             for (int32_t s = 0; s < kSeatCount; ++s) {
-                t.seats[s].holeCards[0] = card(2 * s);
-                t.seats[s].holeCards[1] = card(2 * s + 1);
+                t.SavedFields().seats[s].holeCards[0] = card(2 * s);
+                t.SavedFields().seats[s].holeCards[1] = card(2 * s + 1);
             }
-            for (int32_t k = 0; k < 5; ++k) t.board.cards[k] = card(12 + k);
+            for (int32_t k = 0; k < 5; ++k) t.SavedFields().board.cards[k] = card(12 + k);
             if (n % 2) t.ApplyAction(Action{RaiseAction, t.MinimumRaise()});
             out[n].profile = &ProfileAt(n % kRosterSize);
         }
@@ -109,7 +109,8 @@ void BM_SeatStrengthRiverSixSeats(benchmark::State& state) {
     for (auto _ : state) {
         const Table& t = situations[i].table;
         int32_t sum = 0;
-        for (int32_t s = 0; s < kSeatCount; ++s) sum += SeatStrength(t.seats[s].holeCards, t.board);
+        for (int32_t s = 0; s < kSeatCount; ++s)
+            sum += SeatStrength(t.Seats()[s].holeCards, t.Board());
         benchmark::DoNotOptimize(sum);
         i = (i + 1) % situations.size();
     }
@@ -125,8 +126,8 @@ void BM_SeatStrengthRiverSixSeatsSetBySet(benchmark::State& state) {
         const Table& t = situations[i].table;
         int32_t sum = 0;
         for (int32_t s = 0; s < kSeatCount; ++s) {
-            Card all[7] = {t.seats[s].holeCards[0], t.seats[s].holeCards[1]};
-            for (int32_t k = 0; k < 5; ++k) all[2 + k] = t.board.cards[k];
+            Card all[7] = {t.Seats()[s].holeCards[0], t.Seats()[s].holeCards[1]};
+            for (int32_t k = 0; k < 5; ++k) all[2 + k] = t.Board().cards[k];
             int32_t best = 0;
             for (int32_t skipA = 0; skipA < 7; ++skipA) {
                 for (int32_t skipB = skipA + 1; skipB < 7; ++skipB) {

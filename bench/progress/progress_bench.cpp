@@ -20,7 +20,7 @@ void BM_SimulatedMatches(benchmark::State& state) {
     const int32_t venue = static_cast<int32_t>(state.range(0));
     const HumanPolicy policy = static_cast<HumanPolicy>(state.range(1));
     Match match(nullptr, Match::Storage::NoFiles);
-    match.soundOn = 1;
+    match.SetOptions(1, match.GameSpeed());
     MatchRunner runner(match, policy, 1);
     for (auto _ : state) {
         benchmark::DoNotOptimize(runner.Play(venue));
@@ -54,7 +54,7 @@ void BM_SimulatorCommand(benchmark::State& state) {
     for (auto _ : state) {
         SilentPlayer player;
         Match match(&player, Match::Storage::NoFiles);
-        match.soundOn = 1;
+        match.SetOptions(1, match.GameSpeed());
         MatchRunner runner(match, HumanPolicy::Call, 1);
         for (int32_t m = 0; m < 200; ++m) benchmark::DoNotOptimize(runner.Play(venue));
         if (runner.Violations() != 0) state.SkipWithError("invariant violated");

@@ -16,7 +16,7 @@ using quendal::testsupport::TableDriver;
 
 // A Vegas table in the middle of a hand, the human facing a bet, everything on show.
 void ToAHandInProgress(TableDriver& d) {
-    d.Game().gameSpeed = 3;
+    d.Game().SetOptions(d.Game().SoundOn(), 3);
     d.NewGame(2);
     PlayUntil(d, [&] { return quendal::testsupport::HumanToAct(d); });
 }
@@ -37,14 +37,14 @@ void BM_TableOrdinaryStep(benchmark::State& state) {
     TableDriver d(5);
     ToAHandInProgress(d);
     quendal::Match& m = d.Game();
-    m.flow.announcedSeat = 3;
-    const int32_t chips = m.table.seats[3].chips;
+    m.SavedFields().flow.announcedSeat = 3;
+    const int32_t chips = m.GetTable().Seats()[3].chips;
     int i = 0;
     for (auto _ : state) {
         // Something new to show each time, as a real step has.
-        m.table.seats[3].chips = chips - (i & 1);
-        m.panels[3].SetActionText(i & 1 ? L" Call $20" : L" Check");
-        m.flow.SetMessage(i & 1 ? L"Fred calls $20" : L"Fred checks");
+        m.SavedFields().table.SavedFields().seats[3].chips = chips - (i & 1);
+        m.SavedFields().panels[3].SetActionText(i & 1 ? L" Call $20" : L" Check");
+        m.SetMessage(i & 1 ? L"Fred calls $20" : L"Fred checks");
         ++i;
         d.screen->ApplyFlags(d.Window(), Message | SeatLabel | SeatChips | Pot);
         d.Window().Update();
@@ -58,18 +58,17 @@ void BM_VegasMatchAtSpeed3(benchmark::State& state) {
     uint32_t seed = 1;
     for (auto _ : state) {
         TableDriver d(seed++);
-        d.Game().gameSpeed = 3;
-        d.Game().soundOn = 1;
+        d.Game().SetOptions(1, 3);
         d.NewGame(2);
-        int32_t last = d.Game().table.handNumber;
+        int32_t last = d.Game().GetTable().HandNumber();
         PlayUntil(
             d,
             [&] {
-                if (d.Game().table.handNumber != last) {
-                    last = d.Game().table.handNumber;
+                if (d.Game().GetTable().HandNumber() != last) {
+                    last = d.Game().GetTable().HandNumber();
                     ++hands;
                 }
-                return d.Game().active == 0;
+                return d.Game().Active() == 0;
             },
             1000000);
     }

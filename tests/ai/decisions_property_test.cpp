@@ -41,12 +41,12 @@ TEST(DecisionsProperty, ChooseActionPlaysLegalHandsThatConserveChips) {
         const OpponentProfile& humanStandIn = ProfileAt(RangeOfTier(v.tier).first + seed % 11);
 
         auto decide = [&](Table& table) {
-            const int32_t seat = table.currentSeat;
+            const int32_t seat = table.CurrentSeat();
             const OpponentProfile& p = seat == 0 ? humanStandIn : SeatProfile(table, seat);
-            const int32_t countBefore = table.seats[seat].actionCount;
+            const int32_t countBefore = table.Seats()[seat].actionCount;
             Action action;
             const bool wentAllIn = ChooseAction(p, table, action);
-            const Seat& after = table.seats[seat];
+            const Seat& after = table.Seats()[seat];
             if (wentAllIn) {
                 ++allIns;
                 if (after.chips != 0 || after.actionCount != countBefore) {

@@ -39,13 +39,13 @@ constexpr int32_t kHit = 0;
 constexpr int32_t kMiss = 7;
 
 void SetHole(Table& t, int32_t seat, const char* a, const char* b) {
-    t.seats[seat].holeCards[0] = C(a);
-    t.seats[seat].holeCards[1] = C(b);
+    t.SavedFields().seats[seat].holeCards[0] = C(a);
+    t.SavedFields().seats[seat].holeCards[1] = C(b);
 }
 
 void SetBoard(Table& t, std::initializer_list<const char*> cards) {
-    t.board.count = 0;
-    for (const char* c : cards) t.board.cards[t.board.count++] = C(c);
+    t.SavedFields().board.count = 0;
+    for (const char* c : cards) t.SavedFields().board.cards[t.SavedFields().board.count++] = C(c);
 }
 
 // Six seats of 500, button on seat 0, blinds posted: seat 3 is to act and owes the big blind.
@@ -57,7 +57,7 @@ void Preflop(Table& t, std::initializer_list<int32_t> stacks = {500, 500, 500, 5
 // Everyone calls and checks down to the river; seat 1 is then the first to act.
 void ToRiver(Table& t) {
     Preflop(t);
-    while (t.street < 3) {
+    while (t.Street() < 3) {
         if (t.StreetComplete()) {
             t.NextStreet();
         } else if (t.CanCheck()) {
@@ -224,8 +224,8 @@ TEST(Decisions, AcesRaiseOneUnitOrGoAllInWithABluff) {
         EXPECT_FALSE(d.allIn);
         EXPECT_EQ(d.action.kind, 2);
         EXPECT_EQ(d.action.amount, 20);  // the call of 10 plus one betUnit
-        EXPECT_EQ(t.seats[3].committed, 20);
-        EXPECT_EQ(t.currentSeat, 4);
+        EXPECT_EQ(t.Seats()[3].committed, 20);
+        EXPECT_EQ(t.CurrentSeat(), 4);
     }
     {
         Table t;
@@ -235,8 +235,8 @@ TEST(Decisions, AcesRaiseOneUnitOrGoAllInWithABluff) {
         EXPECT_TRUE(d.allIn);
         EXPECT_EQ(d.action.kind, 0);  // left as passed
         EXPECT_EQ(d.action.amount, 0);
-        EXPECT_EQ(t.seats[3].chips, 0);
-        EXPECT_EQ(t.seats[3].committed, 500);
+        EXPECT_EQ(t.Seats()[3].chips, 0);
+        EXPECT_EQ(t.Seats()[3].committed, 500);
     }
 }
 
@@ -260,13 +260,13 @@ TEST(Decisions, SevenTwoOffsuitFoldsChecksOrCallsWithABluff) {
             for (int32_t k = 0; k < 5; ++k) Call(t);  // round to the big blind's option
             seat = 2;
         }
-        ASSERT_EQ(t.currentSeat, seat);
+        ASSERT_EQ(t.CurrentSeat(), seat);
         SetHole(t, seat, "7c", "2d");
         Decision d = Decide(p, t, c.bluffDraw, kMiss);
         EXPECT_FALSE(d.allIn);
         EXPECT_EQ(d.action.kind, c.expected.kind) << c.owesNothing << c.bluffDraw;
         EXPECT_EQ(d.action.amount, c.expected.amount) << c.owesNothing << c.bluffDraw;
-        EXPECT_EQ(t.seats[seat].folded, c.expected.kind == 0 ? 1 : 0);
+        EXPECT_EQ(t.Seats()[seat].folded, c.expected.kind == 0 ? 1 : 0);
     }
 }
 
@@ -307,7 +307,7 @@ TEST(Decisions, FacingARaiseCostsThePenaltyOfTheRound) {
         } else {
             Call(t);
         }
-        ASSERT_EQ(t.currentSeat, 3);
+        ASSERT_EQ(t.CurrentSeat(), 3);
         ASSERT_EQ(t.AmountToCall(), raised ? 40 : 20);
         Decision d = Decide(Profile(3, 5, 5), t, kMiss, kMiss);
         EXPECT_FALSE(d.allIn);
@@ -331,7 +331,7 @@ TEST(Decisions, RiverReadsDecideAgainstABetterHand) {
         SetHole(t, 4, "9h", "6c");
         for (int32_t s : {0, 1, 3, 5}) SetHole(t, s, "3c", "7d");
         Raise(t, t.MinimumRaise());  // seat 1 bets one betUnit
-        ASSERT_EQ(t.currentSeat, 2);
+        ASSERT_EQ(t.CurrentSeat(), 2);
         Decision d = Decide(Profile(5, 5, 5), t, kHit, c.insightDraw);  // bluff is worth 0
         EXPECT_FALSE(d.allIn);
         if (c.expectCall) {
@@ -348,10 +348,10 @@ TEST(Decisions, RiverBestHandGoesAllInAndTiesCountAsBest) {
     Table t;
     ToRiver(t);
     SetBoard(t, {"As", "Ks", "Qs", "Js", "Ts"});
-    ASSERT_EQ(t.currentSeat, 1);
+    ASSERT_EQ(t.CurrentSeat(), 1);
     Decision d = Decide(Profile(3, 5, 5), t, kMiss, kHit);
     EXPECT_TRUE(d.allIn);
-    EXPECT_EQ(t.seats[1].chips, 0);
+    EXPECT_EQ(t.Seats()[1].chips, 0);
 }
 
 TEST(Decisions, RiverReadSkipsFoldedSeatsAndABeatenHandOnlyChecks) {
@@ -366,8 +366,8 @@ TEST(Decisions, RiverReadSkipsFoldedSeatsAndABeatenHandOnlyChecks) {
         SetHole(t, 2, "7h", "8h");
         SetHole(t, 4, "3h", "3s");
         SetHole(t, 5, "Ah", "Qs");
-        t.seats[3].folded = quadsFolded ? 1 : 0;
-        ASSERT_EQ(t.currentSeat, 1);
+        t.SavedFields().seats[3].folded = quadsFolded ? 1 : 0;
+        ASSERT_EQ(t.CurrentSeat(), 1);
         Decision d = Decide(Profile(10, 5, 5), t, kHit, kHit);
         if (quadsFolded) {
             EXPECT_TRUE(d.allIn);  // best among the seats still in: 314 + 338
@@ -439,7 +439,7 @@ TEST(Decisions, FlopAndTurnConstantsDecideAtTheirThresholds) {
     for (const Case& c : cases) {
         Table t;
         Preflop(t);
-        while (t.street < c.street) {
+        while (t.Street() < c.street) {
             if (t.StreetComplete()) {
                 t.NextStreet();
             } else if (t.CanCheck()) {
@@ -453,12 +453,12 @@ TEST(Decisions, FlopAndTurnConstantsDecideAtTheirThresholds) {
         if (c.acesBehind) SetHole(t, 5, "Ac", "Ad");
         Raise(t, t.MinimumRaise());  // seat 1 bets one betUnit
         if (c.raised) Raise(t, t.MinimumRaise());
-        const int32_t me = t.currentSeat;
+        const int32_t me = t.CurrentSeat();
         ASSERT_EQ(me, c.raised ? 3 : 2);
         SetHole(t, me, c.a, c.b);
         const int32_t toCall = t.AmountToCall();
-        ASSERT_EQ(toCall, t.betUnit * (c.raised ? 2 : 1));
-        const int32_t unit = t.betUnit;
+        ASSERT_EQ(toCall, t.BetUnit() * (c.raised ? 2 : 1));
+        const int32_t unit = t.BetUnit();
         Decision d = Decide(Profile(c.looseness, 5, 5), t, c.bluffDraw, c.insightDraw);
         const std::string label =
             std::to_string(c.street) + " " + c.a + c.b + " L" + std::to_string(c.looseness);
@@ -487,12 +487,12 @@ TEST(Decisions, ACallThatTakesEveryChipBecomesAnAllIn) {
         Table t;
         Preflop(t, {500, 500, 500, 500, 15, 500});
         Raise(t, t.MinimumRaise());  // seat 3 puts in 20
-        ASSERT_EQ(t.currentSeat, 4);
+        ASSERT_EQ(t.CurrentSeat(), 4);
         SetHole(t, 4, c.a, c.b);
         Decision d = Decide(Profile(3, 5, 5), t, kHit, kMiss);  // +10
         EXPECT_EQ(d.allIn, c.allIn) << c.a << c.b;
-        EXPECT_EQ(t.seats[4].chips, c.allIn ? 0 : 15);
-        EXPECT_EQ(t.seats[4].folded, c.allIn ? 0 : 1);
+        EXPECT_EQ(t.Seats()[4].chips, c.allIn ? 0 : 15);
+        EXPECT_EQ(t.Seats()[4].folded, c.allIn ? 0 : 1);
     }
 }
 
@@ -506,8 +506,8 @@ TEST(Decisions, ThirdActionOfARoundCanOnlyCheckCallOrFold) {
     for (int32_t k = 0; k < 4; ++k) Fold(t);  // 5, 0, 1, 2
     Raise(t, t.MinimumRaise());               // 3: second action
     Raise(t, t.MinimumRaise());               // 4: second action
-    ASSERT_EQ(t.currentSeat, 3);
-    ASSERT_EQ(t.seats[3].actionCount, 2);
+    ASSERT_EQ(t.CurrentSeat(), 3);
+    ASSERT_EQ(t.Seats()[3].actionCount, 2);
     SetHole(t, 3, "Ac", "Ad");
     const int32_t toCall = t.AmountToCall();
     Decision d = Decide(Profile(3, 5, 5), t, kHit, kMiss);
@@ -520,19 +520,19 @@ TEST(Decisions, ThirdActionOfARoundCanOnlyCheckCallOrFold) {
 TEST(Decisions, NoSeatToActChangesNothing) {
     Table t;
     Preflop(t);
-    t.currentSeat = -1;
+    t.SavedFields().currentSeat = -1;
     Action a;
     ScriptedRandom draws({kHit});
     EXPECT_FALSE(ChooseAction(Profile(3, 5, 5), t, a));
-    EXPECT_EQ(t.potTotal, 15);
+    EXPECT_EQ(t.PotTotal(), 15);
 }
 
 // ---- Seats ----
 
 TEST(Seats, NamesAndGendersThroughTheProfileIndex) {
     Table t;
-    t.seats[1].profileIndex = 2;   // Annie
-    t.seats[2].profileIndex = 16;  // Carlos
+    t.SavedFields().seats[1].profileIndex = 2;   // Annie
+    t.SavedFields().seats[2].profileIndex = 16;  // Carlos
     EXPECT_EQ(SeatName(t, 0), L"You");
     EXPECT_EQ(SeatGender(t, 0), 0);
     EXPECT_EQ(SeatName(t, 1), L"Annie");
@@ -544,7 +544,7 @@ TEST(Seats, NamesAndGendersThroughTheProfileIndex) {
 TEST(Seats, ADamagedProfileIndexAnswersTheFallback) {
     Table t;
     for (int32_t bad : {-1, 36, 1000000}) {
-        t.seats[3].profileIndex = bad;
+        t.SavedFields().seats[3].profileIndex = bad;
         EXPECT_FALSE(SeatHasValidProfile(t, 3));
         EXPECT_EQ(SeatName(t, 3), L"Player");
         EXPECT_EQ(SeatGender(t, 3), 0);

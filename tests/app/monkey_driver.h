@@ -333,35 +333,35 @@ class Monkey {
         TableScreen* table = Table();
         if (!table) return;
         Match& m = table->GetMatch();
-        const ::quendal::Table& t = m.table;
-        if (m.active) {
+        const ::quendal::Table& t = m.GetTable();
+        if (m.Active()) {
             int64_t stacks = 0;
             int notFolded = 0;
-            for (const Seat& s : t.seats) {
+            for (const Seat& s : t.Seats()) {
                 stacks += s.chips;
                 if (!s.folded) ++notFolded;
             }
-            const int64_t total = int64_t{kSeatCount} * t.startingChips;
+            const int64_t total = int64_t{kSeatCount} * t.StartingChips();
             // An uncontested pot is paid to the winner before the next deal empties the pot.
-            if (stacks + t.potTotal != total && !(notFolded == 1 && stacks == total)) {
+            if (stacks + t.PotTotal() != total && !(notFolded == 1 && stacks == total)) {
                 Fail("chips not conserved: stacks " + std::to_string(stacks) + " + pot " +
-                     std::to_string(t.potTotal) + " != " + std::to_string(total));
+                     std::to_string(t.PotTotal()) + " != " + std::to_string(total));
                 return;
             }
             if (const char* problem = WholeGameProblem(m)) {
                 Fail(std::string("the game would not load: ") + problem);
                 return;
             }
-            if (t.handNumber > handsThisMatch_) {
-                figures_.hands += uint64_t(t.handNumber - handsThisMatch_);
-                handsThisMatch_ = t.handNumber;
+            if (t.HandNumber() > handsThisMatch_) {
+                figures_.hands += uint64_t(t.HandNumber() - handsThisMatch_);
+                handsThisMatch_ = t.HandNumber();
             }
         }
-        if (m.active && !wasActive_) ++figures_.matches;
-        if (!m.active || t.handNumber < handsThisMatch_)
-            handsThisMatch_ = m.active ? t.handNumber : 0;
-        wasActive_ = m.active != 0;
-        if (t.handNumber > 0) CheckCards(t);
+        if (m.Active() && !wasActive_) ++figures_.matches;
+        if (!m.Active() || t.HandNumber() < handsThisMatch_)
+            handsThisMatch_ = m.Active() ? t.HandNumber() : 0;
+        wasActive_ = m.Active() != 0;
+        if (t.HandNumber() > 0) CheckCards(t);
         if (!failure_.empty()) return;
         CheckPanels();
         if (!failure_.empty()) return;
@@ -381,13 +381,13 @@ class Monkey {
                      std::to_string(c.suit) + ", again in " + where + ")");
             seen[index] = true;
         };
-        for (const Seat& s : t.seats) {
+        for (const Seat& s : t.Seats()) {
             if (s.out) continue;
             see(s.holeCards[0], "the hole cards");
             see(s.holeCards[1], "the hole cards");
         }
-        for (int i = 0; i < t.board.count; ++i) see(t.board.cards[i], "the board");
-        for (int i = 0; i < t.deck.count; ++i) see(t.deck.cards[i], "the deck");
+        for (int i = 0; i < t.Board().count; ++i) see(t.Board().cards[i], "the board");
+        for (int i = 0; i < t.GetDeck().count; ++i) see(t.GetDeck().cards[i], "the deck");
     }
 
     void CheckPanels() {
@@ -414,7 +414,7 @@ class Monkey {
 
     void CheckButtons(TableScreen& table) {
         Match& m = table.GetMatch();
-        const ::quendal::Table& t = m.table;
+        const ::quendal::Table& t = m.GetTable();
         ButtonGroup& row = table.ActionButtons();
         if (row.Count() == 0) return;
         const bool call = Enabled(row.Find(TableScreen::kCall));
@@ -436,10 +436,10 @@ class Monkey {
             }
         } else if (call || raise || allIn) {
             Fail("an action button is offered while the human is not to act (flow state " +
-                 std::to_string(m.flow.state) + ")");
-        } else if (m.active && table.StepPeriod() == 0 && !deal) {
+                 std::to_string(m.Flow().state) + ")");
+        } else if (m.Active() && table.StepPeriod() == 0 && !deal) {
             Fail("the table stands still with nothing offered (flow state " +
-                 std::to_string(m.flow.state) + ")");
+                 std::to_string(m.Flow().state) + ")");
         }
     }
 
@@ -473,9 +473,9 @@ class Monkey {
                     return m.HumanAllIn();
                 case 2:
                 case 3:
-                    if (m.table.CanRaise()) {
-                        const int32_t lo = m.table.MinimumRaise();
-                        const int32_t hi = m.table.seats[0].chips;
+                    if (m.GetTable().CanRaise()) {
+                        const int32_t lo = m.GetTable().MinimumRaise();
+                        const int32_t hi = m.GetTable().Seats()[0].chips;
                         if (hi >= lo)
                             return m.HumanBetOrRaise(
                                 lo + int32_t((choice >> 8) % uint64_t(hi - lo + 1)));
@@ -485,7 +485,7 @@ class Monkey {
                     return m.HumanCheckOrCall();
             }
         }
-        if (m.flow.state == FlowState::AwaitDeal && m.active) return m.PressDeal() | m.Step();
+        if (m.Flow().state == FlowState::AwaitDeal && m.Active()) return m.PressDeal() | m.Step();
         return m.Step();
     }
 
@@ -506,7 +506,7 @@ class Monkey {
         frozenTick_ = uint32_t(Next()) | 1u;
         for (int i = 0; i < options_.playOnTicks && failure_.empty(); ++i) {
             const uint64_t choice = Next();
-            const int32_t state = live.flow.state;
+            const int32_t state = live.Flow().state;
             // The opponents draw from the generator between shuffles: each match plays its
             // tick from the same generator state.
             uint64_t before = 0, afterLive = 0, afterCopy = 0;

@@ -42,8 +42,8 @@ std::string Bytes(const fs::path& file) {
 }
 
 int32_t ChipsInPlay(const Match& m) {
-    int32_t chips = m.table.potTotal;
-    for (const Seat& s : m.table.seats) chips += s.chips;
+    int32_t chips = m.GetTable().PotTotal();
+    for (const Seat& s : m.GetTable().Seats()) chips += s.chips;
     return chips;
 }
 
@@ -74,20 +74,20 @@ TEST(Restart, EveryMomentOfAHandComesBackOnContinueTheSameAndTheMatchPlaysOnWith
         Match m(nullptr, Match::Storage::NoFiles);
         LoadLeft(dir.path(), m);
         if (HasFatalFailure()) return;
-        if (m.active == 0) {
+        if (m.Active() == 0) {
             // The match is over: one player holds every chip.
-            const int32_t starting = VenueParametersOf(m.gameLevel).startingChips;
+            const int32_t starting = VenueParametersOf(m.GameLevel()).startingChips;
             EXPECT_EQ(ChipsInPlay(m), 6 * starting);
             break;
         }
-        const int32_t starting = VenueParametersOf(m.gameLevel).startingChips;
-        const int32_t state = m.flow.state;
-        lastHand = m.table.handNumber;
+        const int32_t starting = VenueParametersOf(m.GameLevel()).startingChips;
+        const int32_t state = m.Flow().state;
+        lastHand = m.GetTable().HandNumber();
         static constexpr const char* kStreets[] = {"pre-flop", "flop", "turn", "river"};
-        const int street = m.table.street;
+        const int street = m.GetTable().Street();
         if (state == FlowState::AwaitDeal) {
             ++hands;
-            EXPECT_EQ(ChipsInPlay(m) - m.table.potTotal, 6 * starting) << "run " << run;
+            EXPECT_EQ(ChipsInPlay(m) - m.GetTable().PotTotal(), 6 * starting) << "run " << run;
         }
         const bool humanToAct = m.HumanToAct();
         if (humanToAct) {
@@ -101,7 +101,8 @@ TEST(Restart, EveryMomentOfAHandComesBackOnContinueTheSameAndTheMatchPlaysOnWith
         // Continue, and the table is the one left, to the pixel.
         std::string script = std::string(kContinue) + "shot resumed.png\n";
         std::string after;
-        if (state == FlowState::AwaitDeal && m.table.seats[0].chips == 0 && !m.spectating) {
+        if (state == FlowState::AwaitDeal && m.GetTable().Seats()[0].chips == 0 &&
+            !m.Spectating()) {
             // Out of chips and not yet asked: the question comes back first; watch the rest.
             after = "wait 100\nkey 13\nkey " + std::to_string(kF1) + "\n";
             covered.insert("eliminated");
@@ -166,14 +167,14 @@ TEST(Restart, AKilledProgramContinuesFromTheLastFinishedHand) {
     Match m(nullptr, Match::Storage::NoFiles);
     LoadLeft(dir.path(), m);
     if (HasFatalFailure()) return;
-    ASSERT_EQ(m.active, 1);
-    EXPECT_TRUE(m.flow.state == FlowState::AwaitDeal) << m.flow.state;
-    EXPECT_GE(m.table.handNumber, 2);
-    const int32_t starting = VenueParametersOf(m.gameLevel).startingChips;
-    EXPECT_EQ(ChipsInPlay(m) - m.table.potTotal, 6 * starting);
+    ASSERT_EQ(m.Active(), 1);
+    EXPECT_TRUE(m.Flow().state == FlowState::AwaitDeal) << m.Flow().state;
+    EXPECT_GE(m.GetTable().HandNumber(), 2);
+    const int32_t starting = VenueParametersOf(m.GameLevel()).startingChips;
+    EXPECT_EQ(ChipsInPlay(m) - m.GetTable().PotTotal(), 6 * starting);
 
     // The next start continues it: Deal, and the hand after plays out with every chip.
-    const int32_t hand = m.table.handNumber;
+    const int32_t hand = m.GetTable().HandNumber();
     ASSERT_EQ(RunProgram(dir.path(), std::string(kContinue) + "key " + std::to_string(kF1) +
                                          "\nwait 20000\nkey " + std::to_string(kF2) +
                                          "\nwait 20000\nclose\n"),
@@ -181,7 +182,7 @@ TEST(Restart, AKilledProgramContinuesFromTheLastFinishedHand) {
     Match next(nullptr, Match::Storage::NoFiles);
     LoadLeft(dir.path(), next);
     if (HasFatalFailure()) return;
-    EXPECT_GT(next.table.handNumber, hand);
+    EXPECT_GT(next.GetTable().HandNumber(), hand);
 }
 
 TEST(Restart, EachSignalThatEndsTheProgramStoresTheMoveMadeJustBefore) {
@@ -197,8 +198,8 @@ TEST(Restart, EachSignalThatEndsTheProgramStoresTheMoveMadeJustBefore) {
         Match m(nullptr, Match::Storage::NoFiles);
         LoadLeft(dir.path(), m);
         if (HasFatalFailure()) return;
-        EXPECT_EQ(m.table.handNumber, 1);
-        EXPECT_EQ(m.table.seats[0].folded, 1) << "the fold made just before the signal";
+        EXPECT_EQ(m.GetTable().HandNumber(), 1);
+        EXPECT_EQ(m.GetTable().Seats()[0].folded, 1) << "the fold made just before the signal";
     }
 }
 
@@ -211,8 +212,8 @@ TEST(Restart, AProgramKilledJustAfterANewMatchStartedContinuesTheNewMatch) {
     Match before(nullptr, Match::Storage::NoFiles);
     LoadLeft(dir.path(), before);
     if (HasFatalFailure()) return;
-    ASSERT_EQ(before.active, 1);
-    ASSERT_EQ(before.gameLevel, 0);
+    ASSERT_EQ(before.Active(), 1);
+    ASSERT_EQ(before.GameLevel(), 0);
     // New Game over it: the venue panel, Card Room, Yes; killed a second into the new match.
     const int status = RunProgram(dir.path(),
                                   "key 40\nwait 100\nkey 13\nwait 500\nkey 40\nwait 100\nkey "
@@ -221,14 +222,14 @@ TEST(Restart, AProgramKilledJustAfterANewMatchStartedContinuesTheNewMatch) {
     Match after(nullptr, Match::Storage::NoFiles);
     LoadLeft(dir.path(), after);
     if (HasFatalFailure()) return;
-    EXPECT_EQ(after.active, 1);
-    EXPECT_EQ(after.gameLevel, 1) << "the new match at the Card Room, not the abandoned one";
-    EXPECT_EQ(after.table.handNumber, 1);
-    EXPECT_EQ(after.records.Entered[1], before.records.Entered[1] + 1) << "its entry counted";
+    EXPECT_EQ(after.Active(), 1);
+    EXPECT_EQ(after.GameLevel(), 1) << "the new match at the Card Room, not the abandoned one";
+    EXPECT_EQ(after.GetTable().HandNumber(), 1);
+    EXPECT_EQ(after.Records().Entered[1], before.Records().Entered[1] + 1) << "its entry counted";
     // The settings store agrees: the same records.
     StoredSettings stored;
     LoadSettings(stored, dir.path() / "settings.reg");
-    EXPECT_EQ(stored.records.Entered, after.records.Entered);
+    EXPECT_EQ(stored.records.Entered, after.Records().Entered);
 }
 
 }  // namespace

@@ -23,15 +23,15 @@ int main(int argc, char** argv) {
         std::printf("not loaded: %s\n", problem.c_str());
         return 1;
     }
-    int64_t chips = m.table.potTotal;
-    for (const Seat& seat : m.table.seats) chips += seat.chips;
+    int64_t chips = m.GetTable().PotTotal();
+    for (const Seat& seat : m.GetTable().Seats()) chips += seat.chips;
     std::printf("hand %d, flow state %d, human to act %d, active %d, chips %lld of %d\n",
-                m.table.handNumber, m.flow.state, m.HumanToAct() ? 1 : 0, m.active,
-                static_cast<long long>(chips), kSeatCount * m.table.startingChips);
-    std::printf("human folded %d\n", m.table.seats[0].folded);
-    std::printf("records entered %d %d %d %d won %d %d %d %d\n", m.records.Entered[0],
-                m.records.Entered[1], m.records.Entered[2], m.records.Entered[3], m.records.Won[0],
-                m.records.Won[1], m.records.Won[2], m.records.Won[3]);
+                m.GetTable().HandNumber(), m.Flow().state, m.HumanToAct() ? 1 : 0, m.Active(),
+                static_cast<long long>(chips), kSeatCount * m.GetTable().StartingChips());
+    std::printf("human folded %d\n", m.GetTable().Seats()[0].folded);
+    std::printf("records entered %d %d %d %d won %d %d %d %d\n", m.Records().Entered[0],
+                m.Records().Entered[1], m.Records().Entered[2], m.Records().Entered[3],
+                m.Records().Won[0], m.Records().Won[1], m.Records().Won[2], m.Records().Won[3]);
     std::fflush(stdout);
     const fuzz::PlayFigures played = fuzz::PlayOn(m, nullptr, 1, 1000);
     std::printf("played on %d ticks, %d hands\n", played.ticks, played.hands);

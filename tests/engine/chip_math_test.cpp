@@ -34,50 +34,50 @@ TEST(ChipMath, TheTableSaturatesOnExtremeValues) {
     using testing::DealWith;
     Table t;
     DealWith(t, {kMax, kMax, kMax, kMax, kMax, kMax}, 0);
-    t.handNumber = kMax;
-    t.bigBlind = kMax - 1;
-    t.blindCap = kMax;
-    t.blindIncrement = kMax;
-    t.handNumber = 6;
+    t.SavedFields().handNumber = kMax;
+    t.SavedFields().bigBlind = kMax - 1;
+    t.SavedFields().blindCap = kMax;
+    t.SavedFields().blindIncrement = kMax;
+    t.SavedFields().handNumber = 6;
     t.NextHand();
-    EXPECT_EQ(t.bigBlind, kMax);
-    t.handNumber = kMax;
+    EXPECT_EQ(t.BigBlind(), kMax);
+    t.SavedFields().handNumber = kMax;
     t.StartHand();
-    EXPECT_EQ(t.handNumber, kMax);
+    EXPECT_EQ(t.HandNumber(), kMax);
 
-    t.betUnit = kMax;
-    t.street = 1;
+    t.SavedFields().betUnit = kMax;
+    t.SavedFields().street = 1;
     t.NextStreet();
-    EXPECT_EQ(t.betUnit, kMax);
+    EXPECT_EQ(t.BetUnit(), kMax);
     EXPECT_EQ(t.MinimumRaise(), kMax);
 
     // A seat to act whose stake is far below the rest owes more than 2^31 - 1: capped.
-    t.currentSeat = 1;
-    t.seats[1].committed = kMin;
-    t.seats[2].committed = kMax;
+    t.SavedFields().currentSeat = 1;
+    t.SavedFields().seats[1].committed = kMin;
+    t.SavedFields().seats[2].committed = kMax;
     EXPECT_EQ(t.AmountToCall(), kMax);
 
     // Commitments and the pot stop at the top.
     Table p;
     DealWith(p, {kMax, kMax, kMax, kMax, kMax, kMax}, 0);
-    p.seats[p.currentSeat].committed = kMax - 3;
-    p.potTotal = kMax - 2;
+    p.SavedFields().seats[p.SavedFields().currentSeat].committed = kMax - 3;
+    p.SavedFields().potTotal = kMax - 2;
     ASSERT_TRUE(p.ApplyAction(Action{RaiseAction, 100}));
-    EXPECT_EQ(p.potTotal, kMax);
-    p.potCount = 0;
+    EXPECT_EQ(p.PotTotal(), kMax);
+    p.SavedFields().potCount = 0;
     p.AddToPots(kMin, kMax);
-    EXPECT_EQ(p.potAmounts[0], kMax);
+    EXPECT_EQ(p.PotAmounts()[0], kMax);
 
     // An uncontested pot of 2^31 - 1 paid to a stack of 2^31 - 1.
     Table u;
-    for (Seat& s : u.seats) s.folded = 1;
-    u.seats[4].folded = 0;
-    u.seats[4].chips = kMax;
-    u.potTotal = kMax;
+    for (Seat& s : u.SavedFields().seats) s.folded = 1;
+    u.SavedFields().seats[4].folded = 0;
+    u.SavedFields().seats[4].chips = kMax;
+    u.SavedFields().potTotal = kMax;
     int32_t seat = -1, won = 0;
     u.AwardUncontested(&seat, &won);
     EXPECT_EQ(seat, 4);
-    EXPECT_EQ(u.seats[4].chips, kMax);
+    EXPECT_EQ(u.Seats()[4].chips, kMax);
 }
 
 }  // namespace

@@ -94,11 +94,12 @@ struct FlowFixture : ::testing::Test {
     // Pins the hole cards of every seat and the five board cards still to come.
     void PinCards(const std::vector<std::pair<Card, Card>>& holes, const std::vector<Card>& board) {
         for (size_t i = 0; i < holes.size(); ++i) {
-            table.seats[i].holeCards[0] = holes[i].first;
-            table.seats[i].holeCards[1] = holes[i].second;
+            table.SavedFields().seats[i].holeCards[0] = holes[i].first;
+            table.SavedFields().seats[i].holeCards[1] = holes[i].second;
         }
-        table.deck.count = static_cast<int32_t>(board.size());
-        for (size_t k = 0; k < board.size(); ++k) table.deck.cards[board.size() - 1 - k] = board[k];
+        table.SavedFields().deck.count = static_cast<int32_t>(board.size());
+        for (size_t k = 0; k < board.size(); ++k)
+            table.SavedFields().deck.cards[board.size() - 1 - k] = board[k];
     }
 
     // Steps until the flow asks for the human or leaves the given state set; returns the flags
@@ -115,8 +116,8 @@ struct FlowFixture : ::testing::Test {
     }
 
     int32_t TotalChips() const {
-        int32_t sum = table.potTotal;
-        for (const Seat& s : table.seats) sum += s.chips;
+        int32_t sum = table.PotTotal();
+        for (const Seat& s : table.Seats()) sum += s.chips;
         return sum;
     }
 };

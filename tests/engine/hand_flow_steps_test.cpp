@@ -67,7 +67,7 @@ struct StepsFixture : FlowFixture {
                 table.ApplyAction(Action{RaiseAction, amount});
                 break;
             case Move::AllInThenFold:
-                amount = table.seats[0].chips;
+                amount = table.Seats()[0].chips;
                 table.GoAllIn();
                 break;
             default:
@@ -101,7 +101,7 @@ TEST_F(StepsFixture, TheHumanTakesThePotWithoutAShowdown) {
                                {Move::Tick, "", "35 | 0 0 0 0 0 0"},
                            }));
     EXPECT_EQ(flow.state, FlowState::AwaitDeal);
-    EXPECT_EQ(table.seats[0].chips, 515);  // 20 put in, 35 won
+    EXPECT_EQ(table.Seats()[0].chips, 515);  // 20 put in, 35 won
 }
 
 TEST_F(StepsFixture, TheHumanWinsAtTheShowdown) {
@@ -136,11 +136,11 @@ TEST_F(StepsFixture, TheHumanWinsAtTheShowdown) {
                         {Move::Tick, "", "25 | 0 0 0 0 0 0"},
                     }));
     EXPECT_EQ(flow.state, FlowState::AwaitDeal);
-    EXPECT_EQ(table.seats[0].chips, 515);
+    EXPECT_EQ(table.Seats()[0].chips, 515);
 }
 
 TEST_F(StepsFixture, TheHumanAllInLosesAndIsEliminated) {
-    table.seats[0].chips = 30;
+    table.SavedFields().seats[0].chips = 30;
     // You hold seven-deuce, Bob two aces; the board helps neither.
     PinCards({{MakeCard(7, 0), MakeCard(12, 1)},
               {MakeCard(0, 2), MakeCard(5, 3)},
@@ -169,7 +169,7 @@ TEST_F(StepsFixture, TheHumanAllInLosesAndIsEliminated) {
                            }));
     EXPECT_EQ(flow.message, L"You are eliminated");
     EXPECT_EQ(flow.state, FlowState::AwaitDeal);
-    EXPECT_EQ(table.seats[0].chips, 0);
+    EXPECT_EQ(table.Seats()[0].chips, 0);
 }
 
 }  // namespace

@@ -57,10 +57,10 @@ TEST_F(FlowFixture, BlindsNoticeEverySixthHandAndOnlyTheFirstSaysAre) {
         {102, 5100, 5000, 200, false, L"Blinds up to $2550-$5100"},
     };
     for (const Case& c : cases) {
-        table.handNumber = c.handBefore;
-        table.bigBlind = c.bigBlindBefore;
-        table.blindCap = c.cap;
-        table.blindIncrement = c.increment;
+        table.SavedFields().handNumber = c.handBefore;
+        table.SavedFields().bigBlind = c.bigBlindBefore;
+        table.SavedFields().blindCap = c.cap;
+        table.SavedFields().blindIncrement = c.increment;
         table.NextHand();
         host.firstBlinds = c.first;
         flow.ClearMessage();
@@ -71,7 +71,7 @@ TEST_F(FlowFixture, BlindsNoticeEverySixthHandAndOnlyTheFirstSaysAre) {
             EXPECT_FALSE(flow.HasMessage());
         } else {
             EXPECT_TRUE(flags & Redraw::Message);
-            EXPECT_EQ(flow.message, c.expected) << "hand " << table.handNumber;
+            EXPECT_EQ(flow.message, c.expected) << "hand " << table.HandNumber();
         }
         EXPECT_FALSE(host.firstBlinds && c.expected) << "the first notice clears the flag";
     }
@@ -81,7 +81,7 @@ TEST_F(FlowFixture, EveryoneFoldingToTheBigBlindEndsTheHandInTheSameTick) {
     host.script = {Choice::Fold, Choice::Fold, Choice::Fold};  // seats 3, 4, 5
     uint32_t flags = StepUntilHumanOr(-1);
     ASSERT_TRUE(flags & Redraw::HumanTurn);
-    EXPECT_EQ(table.currentSeat, 0);
+    EXPECT_EQ(table.CurrentSeat(), 0);
     EXPECT_EQ(flow.announcedSeat, 0);
     EXPECT_EQ(panels[1].GetActionText(), L" Small Blind");
     EXPECT_EQ(panels[2].GetActionText(), L" Big Blind");
@@ -90,7 +90,11 @@ TEST_F(FlowFixture, EveryoneFoldingToTheBigBlindEndsTheHandInTheSameTick) {
     table.ApplyAction(Action{0, 0});  // the human folds
     host.script = {Choice::Fold};     // seat 1, the small blind
     flags = flow.Step();
-    EXPECT_EQ(flags, Redraw::AllChips | Redraw::AllLabels | Redraw::Pot);
+    // The fold is shown with the settlement: its message and the folder's cards taken away.
+    EXPECT_EQ(flags, Redraw::AllChips | Redraw::AllLabels | Redraw::Pot | Redraw::Message |
+                         Redraw::SeatCards);
+    EXPECT_EQ(flow.message, L"Ann folds");
+    EXPECT_EQ(flow.announcedSeat, 1);
     EXPECT_EQ(flow.state, FlowState::AnnounceResults);
     EXPECT_EQ(flow.counter, 1);
     EXPECT_EQ(flow.topCount, 1);
@@ -119,7 +123,7 @@ TEST_F(FlowFixture, EveryoneFoldingToTheBigBlindEndsTheHandInTheSameTick) {
 }
 
 TEST_F(FlowFixture, AllInForLessThatLosesIsAnnouncedAsEliminated) {
-    table.seats[1].chips = 30;
+    table.SavedFields().seats[1].chips = 30;
     // Ann (seat 1) holds 7-2, Bob (seat 2) two Aces; the board helps neither.
     PinCards({{MakeCard(0, 2), MakeCard(5, 3)},
               {MakeCard(7, 0), MakeCard(12, 1)},
@@ -153,12 +157,13 @@ TEST_F(FlowFixture, AllInForLessThatLosesIsAnnouncedAsEliminated) {
             EXPECT_EQ(TotalChips(), total);
         }
     }
+    // The step that settles the river redraws the line it found (no decision was made in it).
     EXPECT_EQ(messages, (std::vector<std::wstring>{L"Here comes The Flop", L"Here's The Turn",
-                                                   L"The River", L"Showdown", L"Ann has  King high",
-                                                   L"Bob has  Pair of Aces", L"Ann is eliminated",
-                                                   L"Bob wins $60"}));
-    EXPECT_EQ(table.seats[1].chips, 0);
-    EXPECT_EQ(table.seats[2].chips, 530);
+                                                   L"The River", L"The River", L"Showdown",
+                                                   L"Ann has  King high", L"Bob has  Pair of Aces",
+                                                   L"Ann is eliminated", L"Bob wins $60"}));
+    EXPECT_EQ(table.Seats()[1].chips, 0);
+    EXPECT_EQ(table.Seats()[2].chips, 530);
     EXPECT_EQ(host.count(FlowCounter::Showdowns), 1);
     EXPECT_EQ(host.count(FlowCounter::FlopsSeen), 0) << "the human had folded";
     EXPECT_EQ(panels[1].revealCards, 1);
@@ -169,8 +174,8 @@ TEST_F(FlowFixture, AllInForLessThatLosesIsAnnouncedAsEliminated) {
     flow.state = FlowState::DealPressed;
     EXPECT_EQ(flow.Step(), Redraw::RepaintAll | Redraw::Message | Redraw::Pot | Redraw::AllLabels |
                                Redraw::AllCards | Redraw::AllChips);
-    EXPECT_EQ(table.finishCount, 1);
-    EXPECT_EQ(table.finishOrder[0], 1);
+    EXPECT_EQ(table.FinishCount(), 1);
+    EXPECT_EQ(table.FinishOrder()[0], 1);
     EXPECT_FALSE(flow.HasMessage());
     EXPECT_EQ(potPile.amount, 0);
     for (const SeatPanel& p : panels) {
@@ -181,7 +186,7 @@ TEST_F(FlowFixture, AllInForLessThatLosesIsAnnouncedAsEliminated) {
 }
 
 TEST_F(FlowFixture, AllInTextsSurviveTheWipesUntilTheHandIsSettled) {
-    table.seats[3].chips = 100;
+    table.SavedFields().seats[3].chips = 100;
     host.script = {Choice::AllIn, Choice::CheckCall, Choice::MinRaise};  // seats 3, 4, 5
     ASSERT_TRUE(StepUntilHumanOr(-1) & Redraw::HumanTurn);
     EXPECT_EQ(panels[3].GetActionText(), L" All In!");
@@ -206,10 +211,10 @@ TEST_F(FlowFixture, AllInTextsSurviveTheWipesUntilTheHandIsSettled) {
     EXPECT_EQ(flow.state, FlowState::DealStreet);
     EXPECT_EQ(flow.Step(), Redraw::ButtonsOff | Redraw::AllCards | Redraw::AllLabels | Redraw::Pot |
                                Redraw::Board | Redraw::Message);
-    EXPECT_EQ(table.street, 1);
+    EXPECT_EQ(table.Street(), 1);
     EXPECT_EQ(panels[3].GetActionText(), L" All In!");
     EXPECT_EQ(panels[4].GetActionText(), L"");
-    EXPECT_EQ(potPile.amount, table.potTotal);
+    EXPECT_EQ(potPile.amount, table.PotTotal());
 
     while (flow.state == FlowState::Betting || flow.state == FlowState::DealStreet) flow.Step();
     EXPECT_EQ(flow.state, FlowState::Showdown);
@@ -218,7 +223,7 @@ TEST_F(FlowFixture, AllInTextsSurviveTheWipesUntilTheHandIsSettled) {
 
 TEST_F(FlowFixture, AnOpponentsRaiseShowsTheAmountAboveTheCall) {
     host.script = {Choice::MinRaise};  // seat 3 faces 10 and puts in 20
-    for (int i = 0; i < 20 && table.currentSeat != 4; ++i) flow.Step();
+    for (int i = 0; i < 20 && table.CurrentSeat() != 4; ++i) flow.Step();
     EXPECT_EQ(panels[3].GetActionText(), L" Raise $10");
     EXPECT_EQ(flow.message, L"Cat raises $10");
     EXPECT_EQ(panels[3].betPile.amount, 20);
@@ -226,7 +231,7 @@ TEST_F(FlowFixture, AnOpponentsRaiseShowsTheAmountAboveTheCall) {
 }
 
 TEST_F(FlowFixture, TheEliminationQuestionIsAskedOnlyWhileNotSpectating) {
-    table.seats[0].chips = 0;
+    table.SavedFields().seats[0].chips = 0;
     for (bool spectating : {false, true}) {
         host.spectating = spectating;
         flow.state = FlowState::HandEnd;
@@ -239,7 +244,7 @@ TEST_F(FlowFixture, TheEliminationQuestionIsAskedOnlyWhileNotSpectating) {
 }
 
 TEST_F(FlowFixture, AFinishedMatchEndsAtHandEnd) {
-    for (int s = 1; s < kSeatCount; ++s) table.seats[s].chips = 0;
+    for (int s = 1; s < kSeatCount; ++s) table.SavedFields().seats[s].chips = 0;
     flow.state = FlowState::HandEnd;
     EXPECT_EQ(flow.Step(), Redraw::GameOver | Redraw::StopTimer);
     EXPECT_EQ(host.matchEnds, 1);
@@ -263,14 +268,15 @@ TEST_F(FlowFixture, StrayTicksBetweenHandsAndAfterTheMatchChangeNothing) {
     };
     const auto take = [&] {
         Snapshot s;
-        for (const Seat& seat : table.seats) {
+        for (const Seat& seat : table.Seats()) {
             s.values.insert(s.values.end(), {seat.chips, seat.folded ? 1 : 0, seat.out ? 1 : 0});
         }
-        for (int32_t amount : table.potAmounts) s.values.push_back(amount);
-        s.values.insert(s.values.end(),
-                        {table.potTotal, table.potCount, table.street, table.board.count,
-                         table.deck.count, table.handNumber, table.currentSeat, table.button,
-                         potPile.amount, flow.state, flow.counter, flow.cursor, host.matchEnds});
+        for (int32_t amount : table.SavedFields().potAmounts) s.values.push_back(amount);
+        s.values.insert(
+            s.values.end(),
+            {table.PotTotal(), table.PotCount(), table.Street(), table.Board().count,
+             table.GetDeck().count, table.HandNumber(), table.CurrentSeat(), table.Button(),
+             potPile.amount, flow.state, flow.counter, flow.cursor, host.matchEnds});
         for (const SeatPanel& p : panels) s.values.push_back(p.betPile.amount);
         s.message = flow.message;
         return s;
@@ -283,18 +289,18 @@ TEST_F(FlowFixture, StrayTicksBetweenHandsAndAfterTheMatchChangeNothing) {
                    Choice::Fold,      Choice::Fold};
     for (int i = 0; i < 200 && flow.state != FlowState::AwaitDeal; ++i) {
         if (flow.Step() & Redraw::HumanTurn) {
-            table.ApplyAction(table.street == 0 ? Action{1, table.AmountToCall()} : Action{0, 0});
+            table.ApplyAction(table.Street() == 0 ? Action{1, table.AmountToCall()} : Action{0, 0});
         }
     }
     ASSERT_EQ(flow.state, FlowState::AwaitDeal);
-    ASSERT_EQ(table.street, 1);
+    ASSERT_EQ(table.Street(), 1);
     ASSERT_TRUE(table.StreetComplete());
     const Snapshot awaiting = take();
     for (int i = 0; i < 50; ++i) EXPECT_EQ(flow.Step(), 0u) << "tick " << i;
     EXPECT_TRUE(take() == awaiting) << "a tick while waiting for Deal changed the game";
 
     // The match over: the last hand's street is complete as well.
-    for (int s = 1; s < kSeatCount; ++s) table.seats[s].chips = 0;
+    for (int s = 1; s < kSeatCount; ++s) table.SavedFields().seats[s].chips = 0;
     flow.state = FlowState::HandEnd;
     ASSERT_EQ(flow.Step(), Redraw::GameOver | Redraw::StopTimer);
     ASSERT_EQ(flow.state, FlowState::Idle);

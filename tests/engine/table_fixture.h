@@ -14,10 +14,10 @@ inline void DealWith(Table& t, std::initializer_list<int32_t> stacks, int32_t bu
                      int32_t bigBlind = 10) {
     FixedClock clock(77);
     int32_t i = 0;
-    for (int32_t chips : stacks) t.seats[i++].chips = chips;
-    t.bigBlind = bigBlind;
+    for (int32_t chips : stacks) t.SavedFields().seats[i++].chips = chips;
+    t.SavedFields().bigBlind = bigBlind;
     t.StartHand();
-    t.button = button;
+    t.SavedFields().button = button;
     t.FirstToAct();
 }
 

@@ -18,17 +18,17 @@ using testing::PostBlinds;
 
 TEST(Table, NewTableHasEmptySeatsAndDefaultVenue) {
     Table t;
-    for (const Seat& s : t.seats) {
+    for (const Seat& s : t.Seats()) {
         EXPECT_EQ(s.chips, 0);
         EXPECT_EQ(s.folded, 1);
         EXPECT_EQ(s.out, 1);
     }
-    EXPECT_EQ(t.bigBlind, 10);
-    EXPECT_EQ(t.blindCap, 200);
-    EXPECT_EQ(t.blindIncrement, 10);
-    EXPECT_EQ(t.startingChips, 500);
-    EXPECT_EQ(t.button, -1);
-    EXPECT_EQ(t.currentSeat, -1);
+    EXPECT_EQ(t.BigBlind(), 10);
+    EXPECT_EQ(t.BlindCap(), 200);
+    EXPECT_EQ(t.BlindIncrement(), 10);
+    EXPECT_EQ(t.StartingChips(), 500);
+    EXPECT_EQ(t.Button(), -1);
+    EXPECT_EQ(t.CurrentSeat(), -1);
 }
 
 TEST(Table, NewMatchDealsTheFirstHand) {
@@ -38,16 +38,16 @@ TEST(Table, NewMatchDealsTheFirstHand) {
     t.SetProfileIndex(3, 17);
     t.SetProfileIndex(9, 1);  // ignored
     t.NewMatch();
-    EXPECT_EQ(t.handNumber, 1);
-    EXPECT_EQ(t.button, 0);
-    EXPECT_EQ(t.currentSeat, 1);
-    EXPECT_EQ(t.street, 0);
-    EXPECT_EQ(t.betUnit, 10);
-    EXPECT_EQ(t.deck.Count(), 52 - 12);
-    EXPECT_EQ(t.board.Count(), 0);
-    EXPECT_EQ(t.potCount, 0);
-    EXPECT_EQ(t.seats[3].profileIndex, 17);
-    for (const Seat& s : t.seats) {
+    EXPECT_EQ(t.HandNumber(), 1);
+    EXPECT_EQ(t.Button(), 0);
+    EXPECT_EQ(t.CurrentSeat(), 1);
+    EXPECT_EQ(t.Street(), 0);
+    EXPECT_EQ(t.BetUnit(), 10);
+    EXPECT_EQ(t.GetDeck().Count(), 52 - 12);
+    EXPECT_EQ(t.Board().Count(), 0);
+    EXPECT_EQ(t.PotCount(), 0);
+    EXPECT_EQ(t.Seats()[3].profileIndex, 17);
+    for (const Seat& s : t.Seats()) {
         EXPECT_EQ(s.chips, 1000);
         EXPECT_EQ(s.folded, 0);
         EXPECT_EQ(s.out, 0);
@@ -56,10 +56,10 @@ TEST(Table, NewMatchDealsTheFirstHand) {
     Deck fresh;
     fresh.Fill();
     fresh.Shuffle();
-    EXPECT_EQ(t.seats[0].holeCards[0].rank, fresh.cards[51].rank);
-    EXPECT_EQ(t.seats[0].holeCards[0].suit, fresh.cards[51].suit);
-    EXPECT_EQ(t.seats[0].holeCards[1].suit, fresh.cards[50].suit);
-    EXPECT_EQ(t.seats[1].holeCards[0].suit, fresh.cards[49].suit);
+    EXPECT_EQ(t.Seats()[0].holeCards[0].rank, fresh.cards[51].rank);
+    EXPECT_EQ(t.Seats()[0].holeCards[0].suit, fresh.cards[51].suit);
+    EXPECT_EQ(t.Seats()[0].holeCards[1].suit, fresh.cards[50].suit);
+    EXPECT_EQ(t.Seats()[1].holeCards[0].suit, fresh.cards[49].suit);
 }
 
 struct Schedule {
@@ -79,14 +79,14 @@ TEST(Table, BlindSchedulesOfTheVenues) {
         t.NewMatch();
         int32_t expected = v.blind;
         for (int32_t hand = 1; hand <= 6 * 40; ++hand) {
-            ASSERT_EQ(t.handNumber, hand);
-            ASSERT_EQ(t.bigBlind, expected) << "hand " << hand;
-            ASSERT_EQ(t.betUnit, expected);
+            ASSERT_EQ(t.HandNumber(), hand);
+            ASSERT_EQ(t.BigBlind(), expected) << "hand " << hand;
+            ASSERT_EQ(t.BetUnit(), expected);
             EXPECT_EQ(t.BlindsNoticeDue(), hand % 6 == 1);
             if (hand % 6 == 0 && expected < v.cap) expected += v.increment;
             t.NextHand();
         }
-        EXPECT_EQ(t.bigBlind, v.finalBlind);
+        EXPECT_EQ(t.BigBlind(), v.finalBlind);
     }
 }
 
@@ -95,37 +95,37 @@ TEST(Table, SeatsWithoutChipsSitOutAndEnterFinishOrderInSeatOrder) {
     Table t;
     t.NewMatch();
     // Seats 4 and 1 lose their last chips in the same hand.
-    t.seats[4].chips = 0;
-    t.seats[1].chips = 0;
+    t.SavedFields().seats[4].chips = 0;
+    t.SavedFields().seats[1].chips = 0;
     Card untouched = MakeCard(7, 2);
-    t.seats[1].holeCards[0] = untouched;
+    t.SavedFields().seats[1].holeCards[0] = untouched;
     t.NextHand();
-    EXPECT_EQ(t.finishCount, 2);
-    EXPECT_EQ(t.finishOrder[0], 1);
-    EXPECT_EQ(t.finishOrder[1], 4);
-    EXPECT_EQ(t.seats[1].folded, 1);
-    EXPECT_EQ(t.seats[1].out, 1);
-    EXPECT_EQ(t.seats[1].holeCards[0].rank, 7);  // no cards for a seat that is out
-    EXPECT_EQ(t.deck.Count(), 52 - 8);
-    EXPECT_EQ(t.button, 2);  // the button skips seat 1
+    EXPECT_EQ(t.FinishCount(), 2);
+    EXPECT_EQ(t.FinishOrder()[0], 1);
+    EXPECT_EQ(t.FinishOrder()[1], 4);
+    EXPECT_EQ(t.Seats()[1].folded, 1);
+    EXPECT_EQ(t.Seats()[1].out, 1);
+    EXPECT_EQ(t.Seats()[1].holeCards[0].rank, 7);  // no cards for a seat that is out
+    EXPECT_EQ(t.GetDeck().Count(), 52 - 8);
+    EXPECT_EQ(t.Button(), 2);  // the button skips seat 1
     EXPECT_EQ(t.NextInHand(0), 2);
     EXPECT_EQ(t.NextLive(3), 5);
     EXPECT_EQ(t.NextInMatch(5), 0);
     // A seat already out is not booked again.
     t.NextHand();
-    EXPECT_EQ(t.finishCount, 2);
+    EXPECT_EQ(t.FinishCount(), 2);
 }
 
 TEST(Table, NavigationNeverReturnsTheGivenSeat) {
     Table t;
-    t.seats[3].folded = 0;
-    t.seats[3].out = 0;
-    t.seats[3].chips = 10;
+    t.SavedFields().seats[3].folded = 0;
+    t.SavedFields().seats[3].out = 0;
+    t.SavedFields().seats[3].chips = 10;
     EXPECT_EQ(t.NextInHand(3), -1);
     EXPECT_EQ(t.NextLive(3), -1);
     EXPECT_EQ(t.NextInMatch(3), -1);
     EXPECT_EQ(t.NextInHand(0), 3);
-    t.seats[3].chips = 0;  // all in: still in the hand, but cannot act
+    t.SavedFields().seats[3].chips = 0;  // all in: still in the hand, but cannot act
     EXPECT_EQ(t.NextInHand(0), 3);
     EXPECT_EQ(t.NextLive(0), -1);
 }
@@ -134,24 +134,24 @@ TEST(Table, StreetsDealTheBoardAndDoubleTheUnitOnTheTurn) {
     Table t;
     DealWith(t, {500, 500, 500, 500, 500, 500}, 0, 20);
     PostBlinds(t);
-    EXPECT_EQ(t.seats[2].actionCount, 1);
-    const int32_t deckBefore = t.deck.Count();
-    const Card top = t.deck.cards[deckBefore - 1];
+    EXPECT_EQ(t.Seats()[2].actionCount, 1);
+    const int32_t deckBefore = t.GetDeck().Count();
+    const Card top = t.GetDeck().cards[deckBefore - 1];
     t.NextStreet();
-    EXPECT_EQ(t.street, 1);
-    EXPECT_EQ(t.board.Count(), 3);
-    EXPECT_EQ(t.board.cards[0].rank, top.rank);  // no burn card
-    EXPECT_EQ(t.board.cards[0].suit, top.suit);
-    EXPECT_EQ(t.betUnit, 20);
-    EXPECT_EQ(t.seats[2].actionCount, 0);
-    EXPECT_EQ(t.currentSeat, 1);
+    EXPECT_EQ(t.Street(), 1);
+    EXPECT_EQ(t.Board().Count(), 3);
+    EXPECT_EQ(t.Board().cards[0].rank, top.rank);  // no burn card
+    EXPECT_EQ(t.Board().cards[0].suit, top.suit);
+    EXPECT_EQ(t.BetUnit(), 20);
+    EXPECT_EQ(t.Seats()[2].actionCount, 0);
+    EXPECT_EQ(t.CurrentSeat(), 1);
     t.NextStreet();
-    EXPECT_EQ(t.board.Count(), 4);
-    EXPECT_EQ(t.betUnit, 40);
+    EXPECT_EQ(t.Board().Count(), 4);
+    EXPECT_EQ(t.BetUnit(), 40);
     t.NextStreet();
-    EXPECT_EQ(t.board.Count(), 5);
-    EXPECT_EQ(t.betUnit, 40);
-    EXPECT_EQ(t.deck.Count(), deckBefore - 5);
+    EXPECT_EQ(t.Board().Count(), 5);
+    EXPECT_EQ(t.BetUnit(), 40);
+    EXPECT_EQ(t.GetDeck().Count(), deckBefore - 5);
 }
 
 TEST(Table, MatchOverAndRecordWinner) {
@@ -159,13 +159,13 @@ TEST(Table, MatchOverAndRecordWinner) {
     Table t;
     t.NewMatch();
     EXPECT_FALSE(t.MatchOver());
-    for (int32_t i = 0; i < kSeatCount; ++i) t.seats[i].chips = i == 3 ? 3000 : 0;
+    for (int32_t i = 0; i < kSeatCount; ++i) t.SavedFields().seats[i].chips = i == 3 ? 3000 : 0;
     EXPECT_TRUE(t.MatchOver());
     t.NextHand();
     const int32_t* finish = t.RecordWinner();
     const int32_t want[6] = {0, 1, 2, 4, 5, 3};
     for (int32_t i = 0; i < 6; ++i) EXPECT_EQ(finish[i], want[i]);
-    EXPECT_EQ(t.finishCount, 5);
+    EXPECT_EQ(t.FinishCount(), 5);
 }
 
 // ---- Pot ladder -----------------------------------------------------------------------------
@@ -173,24 +173,24 @@ TEST(Table, MatchOverAndRecordWinner) {
 // Seats 1, 2 and 3 in the hand, no blinds: 1 bets 100, 2 goes all in for 50, 3 calls.
 void LadderExample(Table& t) {
     DealWith(t, {0, 1000, 50, 1000, 0, 0}, 0);
-    t.currentSeat = 1;
+    t.SavedFields().currentSeat = 1;
     t.ApplyAction(Action{2, 100});
-    ASSERT_EQ(t.potCount, 1);
-    EXPECT_EQ(t.potAmounts[0], 100);
-    EXPECT_EQ(t.potLevels[0], 100);
-    ASSERT_EQ(t.currentSeat, 2);
+    ASSERT_EQ(t.PotCount(), 1);
+    EXPECT_EQ(t.PotAmounts()[0], 100);
+    EXPECT_EQ(t.PotLevels()[0], 100);
+    ASSERT_EQ(t.CurrentSeat(), 2);
     t.GoAllIn();
-    ASSERT_EQ(t.potCount, 2);
-    EXPECT_EQ(t.potAmounts[0], 100);
-    EXPECT_EQ(t.potLevels[0], 50);
-    EXPECT_EQ(t.potAmounts[1], 50);
-    EXPECT_EQ(t.potLevels[1], 100);
-    ASSERT_EQ(t.currentSeat, 3);
+    ASSERT_EQ(t.PotCount(), 2);
+    EXPECT_EQ(t.PotAmounts()[0], 100);
+    EXPECT_EQ(t.PotLevels()[0], 50);
+    EXPECT_EQ(t.PotAmounts()[1], 50);
+    EXPECT_EQ(t.PotLevels()[1], 100);
+    ASSERT_EQ(t.CurrentSeat(), 3);
     Call(t);
-    ASSERT_EQ(t.potCount, 2);
-    EXPECT_EQ(t.potAmounts[0], 150);
-    EXPECT_EQ(t.potAmounts[1], 100);
-    EXPECT_EQ(t.potTotal, 250);
+    ASSERT_EQ(t.PotCount(), 2);
+    EXPECT_EQ(t.PotAmounts()[0], 150);
+    EXPECT_EQ(t.PotAmounts()[1], 100);
+    EXPECT_EQ(t.PotTotal(), 250);
 }
 
 HandValue Strength(int32_t category) {
@@ -228,12 +228,12 @@ TEST(PotLadder, WorkedExampleAndItsSettlement) {
         int32_t winnings[kSeatCount];
         int32_t top = 0;
         t.SplitPots(values, order, 3, winnings, &top);
-        EXPECT_EQ(t.potTotal, 0);
+        EXPECT_EQ(t.PotTotal(), 0);
         const int32_t before[4] = {0, 900, 0, 900};
         t.PayWinnings(order, winnings, 3);
-        EXPECT_EQ(t.seats[1].chips - before[1], c.want1);
-        EXPECT_EQ(t.seats[2].chips - before[2], c.want2);
-        EXPECT_EQ(t.seats[3].chips - before[3], c.want3);
+        EXPECT_EQ(t.Seats()[1].chips - before[1], c.want1);
+        EXPECT_EQ(t.Seats()[2].chips - before[2], c.want2);
+        EXPECT_EQ(t.Seats()[3].chips - before[3], c.want3);
     }
 }
 
@@ -249,12 +249,12 @@ TEST(PotLadder, OddChipsGoToTheFirstWinnerClockwiseAfterTheButton) {
         SCOPED_TRACE(c.button);
         Table t;
         DealWith(t, {0, 100, 100, 100, 100, 0}, c.button);
-        t.seats[1].folded = 1;  // seat 1 paid in and folded
-        t.seats[3].folded = 1;
-        t.potCount = 1;
-        t.potAmounts[0] = 25;
-        t.potLevels[0] = 5;
-        t.potTotal = 25;
+        t.SavedFields().seats[1].folded = 1;  // seat 1 paid in and folded
+        t.SavedFields().seats[3].folded = 1;
+        t.SavedFields().potCount = 1;
+        t.SavedFields().potAmounts[0] = 25;
+        t.SavedFields().potLevels[0] = 5;
+        t.SavedFields().potTotal = 25;
         HandValue values[kSeatCount];
         int32_t order[kSeatCount] = {c.winners[0], c.winners[1]};
         int32_t winnings[kSeatCount];
@@ -263,21 +263,21 @@ TEST(PotLadder, OddChipsGoToTheFirstWinnerClockwiseAfterTheButton) {
         EXPECT_EQ(top, 2);
         EXPECT_EQ(winnings[0], c.extraFor == order[0] ? 13 : 12);
         EXPECT_EQ(winnings[1], c.extraFor == order[1] ? 13 : 12);
-        EXPECT_EQ(t.potTotal, 0);
-        EXPECT_EQ(t.potAmounts[0], 0);
+        EXPECT_EQ(t.PotTotal(), 0);
+        EXPECT_EQ(t.PotAmounts()[0], 0);
     }
 }
 
 TEST(PotLadder, AllInWinnerTakesOnlyTheBandsItReached) {
     Table t;
     DealWith(t, {0, 30, 1000, 1000, 0, 0}, 0);
-    t.currentSeat = 1;
+    t.SavedFields().currentSeat = 1;
     t.GoAllIn();             // seat 1: 30
     t.ApplyAction({2, 80});  // seat 2
     Call(t);                 // seat 3
-    ASSERT_EQ(t.potCount, 2);
-    EXPECT_EQ(t.potAmounts[0], 90);
-    EXPECT_EQ(t.potAmounts[1], 100);
+    ASSERT_EQ(t.PotCount(), 2);
+    EXPECT_EQ(t.PotAmounts()[0], 90);
+    EXPECT_EQ(t.PotAmounts()[1], 100);
     HandValue values[kSeatCount];
     values[1] = Strength(Quads);
     values[2] = Strength(Trips);
@@ -290,7 +290,7 @@ TEST(PotLadder, AllInWinnerTakesOnlyTheBandsItReached) {
     EXPECT_EQ(winnings[0], 90);
     EXPECT_EQ(winnings[1], 50);
     EXPECT_EQ(winnings[2], 50);
-    EXPECT_EQ(t.potTotal, 0);
+    EXPECT_EQ(t.PotTotal(), 0);
 }
 
 TEST(PotLadder, ChipsAboveEveryContenderGoToTheBestHand) {
@@ -298,12 +298,12 @@ TEST(PotLadder, ChipsAboveEveryContenderGoToTheBestHand) {
     // could check: band 2 (30 chips) is reached by no contender and must not vanish.
     Table t;
     DealWith(t, {0, 1000, 40, 70, 0, 0}, 0);
-    t.currentSeat = 1;
+    t.SavedFields().currentSeat = 1;
     t.ApplyAction({2, 100});
     t.GoAllIn();
     t.GoAllIn();
-    ASSERT_EQ(t.potCount, 3);
-    t.seats[1].folded = 1;
+    ASSERT_EQ(t.PotCount(), 3);
+    t.SavedFields().seats[1].folded = 1;
     HandValue values[kSeatCount];
     values[2] = Strength(Flush);
     values[3] = Strength(Pairs);
@@ -313,20 +313,20 @@ TEST(PotLadder, ChipsAboveEveryContenderGoToTheBestHand) {
     t.SplitPots(values, order, 2, winnings, &top);
     EXPECT_EQ(winnings[0], 120 + 30);  // band 0, and the band nobody reaches
     EXPECT_EQ(winnings[1], 60);        // band 1
-    EXPECT_EQ(t.potTotal, 0);
+    EXPECT_EQ(t.PotTotal(), 0);
 }
 
 TEST(PotLadder, AwardUncontestedPaysThePotWhateverTheBands) {
     Table t;
     LadderExample(t);
-    t.seats[1].folded = 1;
-    t.seats[2].folded = 1;
+    t.SavedFields().seats[1].folded = 1;
+    t.SavedFields().seats[2].folded = 1;
     int32_t seat = -1, amount = -1;
     t.AwardUncontested(&seat, &amount);
     EXPECT_EQ(seat, 3);
     EXPECT_EQ(amount, 250);
-    EXPECT_EQ(t.seats[3].chips, 900 + 250);
-    EXPECT_EQ(t.potTotal, 250);  // left for the next deal to clear
+    EXPECT_EQ(t.Seats()[3].chips, 900 + 250);
+    EXPECT_EQ(t.PotTotal(), 250);  // left for the next deal to clear
 }
 
 TEST(PotLadder, FullLadderMergesInsteadOfWritingPastTheEnd) {
@@ -341,26 +341,26 @@ TEST(PotLadder, FullLadderMergesInsteadOfWritingPastTheEnd) {
     t.AddToPots(0, 15);
     t.AddToPots(15, 605);
     paid += 15 + 590;
-    EXPECT_EQ(t.potCount, kPotBands);
+    EXPECT_EQ(t.PotCount(), kPotBands);
     int64_t bands = 0;
-    for (int32_t k = 0; k < t.potCount; ++k) {
-        bands += t.potAmounts[k];
+    for (int32_t k = 0; k < t.PotCount(); ++k) {
+        bands += t.PotAmounts()[k];
         if (k > 0) {
-            EXPECT_GT(t.potLevels[k], t.potLevels[k - 1]);
+            EXPECT_GT(t.PotLevels()[k], t.PotLevels()[k - 1]);
         }
     }
     EXPECT_EQ(bands, paid);
-    EXPECT_EQ(t.potLevels[kPotBands - 1], 605);
+    EXPECT_EQ(t.PotLevels()[kPotBands - 1], 605);
 }
 
 TEST(PotLadder, RankContendersOrdersBestFirstWithTiesInSeatOrder) {
     Table t;
     DealWith(t, {100, 100, 100, 100, 100, 100}, 0);
     using testing::MakeCard;
-    t.board.Clear();
+    t.SavedFields().board.Clear();
     const Card board[5] = {MakeCard(0, 0), MakeCard(1, 1), MakeCard(6, 2), MakeCard(7, 3),
                            MakeCard(11, 0)};
-    for (const Card& c : board) t.board.cards[t.board.count++] = c;
+    for (const Card& c : board) t.SavedFields().board.cards[t.SavedFields().board.count++] = c;
     const Card holes[6][2] = {
         {MakeCard(12, 1), MakeCard(10, 2)},  // seat 0: A-K high
         {MakeCard(0, 2), MakeCard(9, 3)},    // seat 1: pair of Aces
@@ -370,10 +370,10 @@ TEST(PotLadder, RankContendersOrdersBestFirstWithTiesInSeatOrder) {
         {MakeCard(12, 2), MakeCard(10, 0)},  // seat 5: A-K high, same as seat 0
     };
     for (int32_t i = 0; i < 6; ++i) {
-        t.seats[i].holeCards[0] = holes[i][0];
-        t.seats[i].holeCards[1] = holes[i][1];
+        t.SavedFields().seats[i].holeCards[0] = holes[i][0];
+        t.SavedFields().seats[i].holeCards[1] = holes[i][1];
     }
-    t.seats[4].folded = 1;
+    t.SavedFields().seats[4].folded = 1;
     HandValue values[kSeatCount];
     int32_t order[kSeatCount];
     ASSERT_EQ(t.RankContenders(values, order), 5);

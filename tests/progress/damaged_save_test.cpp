@@ -39,7 +39,7 @@ uint32_t AnswerHuman(Match& m, uint32_t draw) {
             flags = m.HumanAllIn();
             break;
         case 2: {
-            const int32_t lo = m.table.MinimumRaise(), hi = m.table.seats[0].chips;
+            const int32_t lo = m.GetTable().MinimumRaise(), hi = m.GetTable().Seats()[0].chips;
             if (lo <= hi)
                 flags = m.HumanBetOrRaise(lo + static_cast<int32_t>(draw / 5 % (hi - lo + 1)));
             break;
@@ -59,11 +59,11 @@ void PlayOn(Match& m, FixedClock& clock, std::mt19937& rng, int ticks,
             const std::function<void(const char*)>& look) {
     for (int tick = 0; tick < ticks; ++tick) {
         clock.Advance(1 + rng() % 3000);
-        if (m.flow.state == FlowState::Idle) {
+        if (m.Flow().state == FlowState::Idle) {
             // Nothing runs without a match: the player starts one from the menu.
             m.StartMatch(static_cast<int32_t>(rng() % 4));
             look("a new match");
-        } else if (m.flow.state == FlowState::AwaitDeal) {
+        } else if (m.Flow().state == FlowState::AwaitDeal) {
             m.PressDeal();
             look("Deal");
         }
@@ -118,8 +118,8 @@ TEST_F(Fixture, EveryStateOfWholeMatchesPassesTheChecksAndSampledOnesLoadFromAFi
         PlayOn(m, clock, rng, 3000, [&](const char* after) {
             ++looked;
             if (const char* problem = WholeGameProblem(m)) {
-                ADD_FAILURE() << problem << " after " << after << ", state " << m.flow.state
-                              << ", hand " << m.table.handNumber;
+                ADD_FAILURE() << problem << " after " << after << ", state " << m.Flow().state
+                              << ", hand " << m.GetTable().HandNumber();
             }
             if (looked % 4099 == 0 && roundTrips < 50) {
                 ++roundTrips;
@@ -151,16 +151,16 @@ bool StepUntil(Match& m, int32_t kind, uint32_t seed, const std::function<bool()
 
 int32_t SeatWith(const Table& t, const std::function<bool(const Seat&)>& wanted) {
     for (int32_t s = 0; s < kSeatCount; ++s) {
-        if (wanted(t.seats[s])) return s;
+        if (wanted(t.Seats()[s])) return s;
     }
     return -1;
 }
 
 // On the flop or later, bets on several levels, someone folded, someone to act.
 bool MidHand(const Match& m) {
-    const Table& t = m.table;
-    return m.flow.state == FlowState::Betting && t.street >= 1 && t.potCount >= 2 &&
-           t.currentSeat >= 0 && t.bigBlind < t.blindCap &&
+    const Table& t = m.GetTable();
+    return m.Flow().state == FlowState::Betting && t.Street() >= 1 && t.PotCount() >= 2 &&
+           t.CurrentSeat() >= 0 && t.BigBlind() < t.BlindCap() &&
            SeatWith(t, [](const Seat& s) { return s.folded && !s.out; }) >= 0 &&
            SeatWith(t, [](const Seat& s) { return s.actionCount > 0 && s.committed > 0; }) >= 0;
 }
@@ -194,21 +194,22 @@ struct Damage {
 TEST_F(Fixture, EveryRuleRefusesItsDamagedFieldAndKeepsThePreviousState) {
     Match real(nullptr, Match::Storage::NoFiles);
     ASSERT_TRUE(StepUntil(real, 1, 77, [&] { return MidHand(real); }));
-    real.flow.SetMessage(L"\u2660 marked");
+    real.SavedFields().flow.SetMessage(L"\u2660 marked");
     ASSERT_EQ(WholeGameProblem(real), nullptr);
-    const Table& t = real.table;
-    const int32_t toAct = t.currentSeat;
+    const Table& t = real.GetTable();
+    const int32_t toAct = t.CurrentSeat();
     const int32_t folded = SeatWith(t, [](const Seat& s) { return s.folded && !s.out; });
     const int32_t acted =
         SeatWith(t, [](const Seat& s) { return s.actionCount > 0 && s.committed > 0; });
-    real.panels[folded].SetActionText(L"\u2663 Fold");
+    real.SavedFields().panels[folded].SetActionText(L"\u2663 Fold");
 
     Match between(nullptr, Match::Storage::NoFiles);
     ASSERT_TRUE(
-        StepUntil(between, 0, 5, [&] { return between.flow.state == FlowState::AwaitDeal; }));
+        StepUntil(between, 0, 5, [&] { return between.Flow().state == FlowState::AwaitDeal; }));
     Match dealing(nullptr, Match::Storage::NoFiles);
     ASSERT_TRUE(StepUntil(dealing, 2, 9, [&] {
-        return dealing.flow.state == FlowState::DealHoleCards && dealing.flow.counter >= 3;
+        return dealing.SavedFields().flow.state == FlowState::DealHoleCards &&
+               dealing.SavedFields().flow.counter >= 3;
     }));
 
     const char* kNegative = "a seat holds a negative stack or stake";
@@ -220,88 +221,122 @@ TEST_F(Fixture, EveryRuleRefusesItsDamagedFieldAndKeepsThePreviousState) {
     const char* kAfterEnd = "there is more in the file after the last value";
     const char* kUnreadable = "the file is cut short or a value is out of range";
     const std::vector<std::pair<Match*, Damage>> cases = {
-        {&real, {"a stack of -1", kNegative, [&](Match& m) { m.table.seats[toAct].chips = -1; }}},
         {&real,
-         {"a stake of -5", kNegative, [&](Match& m) { m.table.seats[acted].committed = -5; }}},
+         {"a stack of -1", kNegative,
+          [&](Match& m) { m.SavedFields().table.SavedFields().seats[toAct].chips = -1; }}},
+        {&real,
+         {"a stake of -5", kNegative,
+          [&](Match& m) { m.SavedFields().table.SavedFields().seats[acted].committed = -5; }}},
         {&real,
          {"an action above the stake", "a recorded action does not fit the seat's stake",
           [&](Match& m) {
-              Seat& s = m.table.seats[acted];
+              Seat& s = m.SavedFields().table.SavedFields().seats[acted];
               s.actions[0].amount = s.committed + 1;
           }}},
         {&real,
-         {"the pot negated", "the pot is negative", [](Match& m) { m.table.potTotal *= -1; }}},
+         {"the pot negated", "the pot is negative",
+          [](Match& m) { m.SavedFields().table.SavedFields().potTotal *= -1; }}},
         {&real,
-         {"band 0 at -1", "a pot band is negative", [](Match& m) { m.table.potAmounts[0] = -1; }}},
+         {"band 0 at -1", "a pot band is negative",
+          [](Match& m) { m.SavedFields().table.SavedFields().potAmounts[0] = -1; }}},
         {&real,
          {"band 1 on band 0's level", "the pot bands do not rise",
-          [](Match& m) { m.table.potLevels[1] = m.table.potLevels[0]; }}},
+          [](Match& m) {
+              m.SavedFields().table.SavedFields().potLevels[1] =
+                  m.SavedFields().table.SavedFields().potLevels[0];
+          }}},
         {&real,
          {"chips in the first unused band", "an unused pot band holds chips",
-          [](Match& m) { m.table.potAmounts[m.table.potCount] = 10; }}},
+          [](Match& m) {
+              m.SavedFields()
+                  .table.SavedFields()
+                  .potAmounts[m.SavedFields().table.SavedFields().potCount] = 10;
+          }}},
         {&real,
          {"band 0 one chip more", "the pot bands do not add up to the pot",
-          [](Match& m) { m.table.potAmounts[0] += 1; }}},
-        {&real, {"a blind cap of 300", kVenue, [](Match& m) { m.table.blindCap = 300; }}},
+          [](Match& m) { m.SavedFields().table.SavedFields().potAmounts[0] += 1; }}},
         {&real,
-         {"a blind increment of 2^31-1", kVenue, [](Match& m) { m.table.blindIncrement = kMax; }}},
-        {&real, {"2000 starting chips", kVenue, [](Match& m) { m.table.startingChips = 2000; }}},
-        {&real, {"a big blind of -1", kBlind, [](Match& m) { m.table.bigBlind = -1; }}},
-        {&real, {"hand 60 later", kBlind, [](Match& m) { m.table.handNumber += 60; }}},
+         {"a blind cap of 300", kVenue,
+          [](Match& m) { m.SavedFields().table.SavedFields().blindCap = 300; }}},
         {&real,
-         {"hand -1", "the hand number is negative", [](Match& m) { m.table.handNumber = -1; }}},
+         {"a blind increment of 2^31-1", kVenue,
+          [](Match& m) { m.SavedFields().table.SavedFields().blindIncrement = kMax; }}},
+        {&real,
+         {"2000 starting chips", kVenue,
+          [](Match& m) { m.SavedFields().table.SavedFields().startingChips = 2000; }}},
+        {&real,
+         {"a big blind of -1", kBlind,
+          [](Match& m) { m.SavedFields().table.SavedFields().bigBlind = -1; }}},
+        {&real,
+         {"hand 60 later", kBlind,
+          [](Match& m) { m.SavedFields().table.SavedFields().handNumber += 60; }}},
+        {&real,
+         {"hand -1", "the hand number is negative",
+          [](Match& m) { m.SavedFields().table.SavedFields().handNumber = -1; }}},
         {&real,
          {"a betting unit one more", "the betting unit does not match the big blind and the street",
-          [](Match& m) { m.table.betUnit += 1; }}},
+          [](Match& m) { m.SavedFields().table.SavedFields().betUnit += 1; }}},
         {&real,
          {"another venue played", "the table is not at the venue being played",
-          [](Match& m) { m.gameLevel = (m.gameLevel + 1) % kVenueCount; }}},
+          [](Match& m) {
+              m.SavedFields().gameLevel = (m.SavedFields().gameLevel + 1) % kVenueCount;
+          }}},
         {&real,
-         {"a stack one chip more", kChips, [&](Match& m) { m.table.seats[toAct].chips += 1; }}},
+         {"a stack one chip more", kChips,
+          [&](Match& m) { m.SavedFields().table.SavedFields().seats[toAct].chips += 1; }}},
         {&real,
          {"the pot paid out before the hand is settled", kChips,
-          [&](Match& m) { m.table.seats[toAct].chips += m.table.potTotal; }}},
+          [&](Match& m) {
+              m.SavedFields().table.SavedFields().seats[toAct].chips +=
+                  m.SavedFields().table.SavedFields().potTotal;
+          }}},
         {&real,
          {"a hand in play marked as settled and dealt again (its pot unpaid)", kChips,
-          [](Match& m) { m.flow.state = FlowState::DealPressed; }}},
+          [](Match& m) { m.SavedFields().flow.state = FlowState::DealPressed; }}},
         {&real,
          {"never dealt", "a table never dealt holds chips",
-          [](Match& m) { m.table.handNumber = 0; }}},
+          [](Match& m) { m.SavedFields().table.SavedFields().handNumber = 0; }}},
         {&real,
          {"a seat in play marked out", "a seat out of the match still takes part",
-          [&](Match& m) { m.table.seats[toAct].out = 1; }}},
+          [&](Match& m) { m.SavedFields().table.SavedFields().seats[toAct].out = 1; }}},
         {&real,
          {"the seat to act folded", "the seat to act has folded or has no chips",
-          [&](Match& m) { m.table.seats[toAct].folded = 1; }}},
+          [&](Match& m) { m.SavedFields().table.SavedFields().seats[toAct].folded = 1; }}},
         {&real,
          {"a board card short", "the board does not match the street",
-          [](Match& m) { m.table.board.count -= 1; }}},
-        {&real, {"the pot pile one chip more", kPiles, [](Match& m) { m.potPile.amount += 1; }}},
+          [](Match& m) { m.SavedFields().table.SavedFields().board.count -= 1; }}},
         {&real,
-         {"a bet pile of -1", kPiles, [&](Match& m) { m.panels[acted].betPile.amount = -1; }}},
+         {"the pot pile one chip more", kPiles,
+          [](Match& m) { m.SavedFields().potPile.amount += 1; }}},
+        {&real,
+         {"a bet pile of -1", kPiles,
+          [&](Match& m) { m.SavedFields().panels[acted].betPile.amount = -1; }}},
         {&real,
          {"a winning of -1", "a winning is more than the chips of any match",
-          [](Match& m) { m.flow.winnings[3] = -1; }}},
+          [](Match& m) { m.SavedFields().flow.winnings[3] = -1; }}},
         {&real,
          {"a winner's stack of 2^31-1", "the winner's stack is more than the chips of any match",
-          [](Match& m) { m.flow.winnerStack = kMax; }}},
-        {&real, {"a counter of 2^31-1", kCounter, [](Match& m) { m.flow.counter = kMax; }}},
-        {&real, {"a counter of -1", kCounter, [](Match& m) { m.flow.counter = -1; }}},
+          [](Match& m) { m.SavedFields().flow.winnerStack = kMax; }}},
+        {&real,
+         {"a counter of 2^31-1", kCounter, [](Match& m) { m.SavedFields().flow.counter = kMax; }}},
+        {&real, {"a counter of -1", kCounter, [](Match& m) { m.SavedFields().flow.counter = -1; }}},
         {&between,
-         {"between hands, a big blind of -1", kBlind, [](Match& m) { m.table.bigBlind = -1; }}},
+         {"between hands, a big blind of -1", kBlind,
+          [](Match& m) { m.SavedFields().table.SavedFields().bigBlind = -1; }}},
         {&between,
-         {"between hands, a counter of 2^31-1", kCounter, [](Match& m) { m.flow.counter = kMax; }}},
+         {"between hands, a counter of 2^31-1", kCounter,
+          [](Match& m) { m.SavedFields().flow.counter = kMax; }}},
         {&between,
          {"a match in progress with an idle flow", "a match in progress has no hand",
-          [](Match& m) { m.flow.state = FlowState::Idle; }}},
+          [](Match& m) { m.SavedFields().flow.state = FlowState::Idle; }}},
         {&dealing,
          {"dealing, a card more counted than shown", kCounter,
-          [](Match& m) { m.flow.counter += 1; }}},
+          [](Match& m) { m.SavedFields().flow.counter += 1; }}},
         {&dealing,
          {"a card shown before the deal", "cards are shown before the deal",
           [](Match& m) {
-              m.flow.state = FlowState::HandStart;
-              m.flow.counter = 0;
+              m.SavedFields().flow.state = FlowState::HandStart;
+              m.SavedFields().flow.counter = 0;
           }}},
         {&real,
          {"4 bytes after the last value", kAfterEnd, nullptr,
@@ -319,8 +354,9 @@ TEST_F(Fixture, EveryRuleRefusesItsDamagedFieldAndKeepsThePreviousState) {
 
     // The game the failed loads must leave as it is.
     Match victim(nullptr, Match::Storage::NoFiles);
-    ASSERT_TRUE(StepUntil(victim, 2, 31, [&] { return victim.flow.state == FlowState::Betting; }));
-    victim.active = 0;  // a failed load leaves no active match; start from that
+    ASSERT_TRUE(
+        StepUntil(victim, 2, 31, [&] { return victim.Flow().state == FlowState::Betting; }));
+    victim.SavedFields().active = 0;  // a failed load leaves no active match; start from that
     const std::string before = SavedBytes(victim, dir / "before.sav");
 
     for (const auto& [source, d] : cases) {
@@ -352,17 +388,19 @@ TEST_F(Fixture, FuzzedSavesThatLoadPlayAThousandTicksWithoutHangingOrLosingChips
     std::vector<std::string> corpus;
     const std::vector<std::pair<int32_t, std::function<bool(const Match&)>>> places = {
         {0, [](const Match&) { return true; }},
-        {3, [](const Match& m) { return m.flow.state == FlowState::StageIntro; }},
-        {1, [](const Match& m) { return m.flow.state == FlowState::DealHoleCards; }},
+        {3, [](const Match& m) { return m.Flow().state == FlowState::StageIntro; }},
+        {1, [](const Match& m) { return m.Flow().state == FlowState::DealHoleCards; }},
         {1, [](const Match& m) { return MidHand(m); }},
-        {2, [](const Match& m) { return m.flow.state == FlowState::RevealHands; }},
+        {2, [](const Match& m) { return m.Flow().state == FlowState::RevealHands; }},
         {0,
          [](const Match& m) {
-             return m.flow.state == FlowState::AnnounceResults && m.table.AllButOneFolded();
+             return m.Flow().state == FlowState::AnnounceResults && m.GetTable().AllButOneFolded();
          }},
-        {1, [](const Match& m) { return m.flow.state == FlowState::AwaitDeal; }},
+        {1, [](const Match& m) { return m.Flow().state == FlowState::AwaitDeal; }},
         {2,
-         [](const Match& m) { return m.flow.state == FlowState::Idle && m.table.handNumber > 0; }},
+         [](const Match& m) {
+             return m.Flow().state == FlowState::Idle && m.GetTable().HandNumber() > 0;
+         }},
     };
     {
         Match fresh(nullptr, Match::Storage::NoFiles);
@@ -412,8 +450,8 @@ TEST_F(Fixture, FuzzedSavesThatLoadPlayAThousandTicksWithoutHangingOrLosingChips
         WriteAll(file, bytes);
         Match m(nullptr, Match::Storage::NoFiles);
         if (!LoadGame(m, file)) {
-            EXPECT_EQ(m.active, 0);
-            EXPECT_EQ(m.flow.state, FlowState::Idle);
+            EXPECT_EQ(m.Active(), 0);
+            EXPECT_EQ(m.Flow().state, FlowState::Idle);
             continue;
         }
         ++loaded;
@@ -421,20 +459,20 @@ TEST_F(Fixture, FuzzedSavesThatLoadPlayAThousandTicksWithoutHangingOrLosingChips
         FixedClock clock(static_cast<uint32_t>(round));
         std::mt19937 play(static_cast<uint32_t>(round));
         int stepsInHand = 0;
-        int32_t hand = m.table.handNumber;
+        int32_t hand = m.GetTable().HandNumber();
         PlayOn(m, clock, play, 1000, [&](const char* after) {
-            const Table& t = m.table;
-            if (m.table.handNumber > 0) {
+            const Table& t = m.GetTable();
+            if (m.GetTable().HandNumber() > 0) {
                 int64_t stacks = 0;
-                for (const Seat& s : t.seats) stacks += s.chips;
-                const bool paidOut = !BeforeSettlement(m.flow.state) && t.AllButOneFolded();
-                const int64_t inPlay = stacks + (paidOut ? 0 : t.potTotal);
-                if (inPlay != int64_t{kSeatCount} * t.startingChips) {
+                for (const Seat& s : t.Seats()) stacks += s.chips;
+                const bool paidOut = !BeforeSettlement(m.Flow().state) && t.AllButOneFolded();
+                const int64_t inPlay = stacks + (paidOut ? 0 : t.PotTotal());
+                if (inPlay != int64_t{kSeatCount} * t.StartingChips()) {
                     ADD_FAILURE() << inPlay << " chips in play after " << after;
                 }
             }
-            if (t.handNumber != hand || std::string(after) == "a new match") stepsInHand = 0;
-            hand = t.handNumber;
+            if (t.HandNumber() != hand || std::string(after) == "a new match") stepsInHand = 0;
+            hand = t.HandNumber();
             // A hand takes at most a dozen deals, three actions per seat and street, the streets
             // and a dozen reveals and results: far fewer steps than this.
             if (++stepsInHand > 300) ADD_FAILURE() << "a hand does not end, after " << after;

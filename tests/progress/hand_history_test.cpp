@@ -61,33 +61,33 @@ class Recorder {
 
     // Called before each step.
     void BeforeStep() {
-        const Table& t = match_.table;
-        if (match_.flow.state != FlowState::HandStart) return;
+        const Table& t = match_.GetTable();
+        if (match_.Flow().state != FlowState::HandStart) return;
         CoreHand hand;
-        hand.handNumber = t.handNumber;
-        hand.bigBlind = t.bigBlind;
-        hand.button = t.button;
+        hand.handNumber = t.HandNumber();
+        hand.bigBlind = t.BigBlind();
+        hand.button = t.Button();
         for (int32_t s = 0; s < kSeatCount; ++s) {
-            hand.dealt[s] = !t.seats[s].out;
-            hand.stackBefore[s] = t.seats[s].chips + t.seats[s].committed;
-            hand.holes[s] = {t.seats[s].holeCards[0], t.seats[s].holeCards[1]};
+            hand.dealt[s] = !t.Seats()[s].out;
+            hand.stackBefore[s] = t.Seats()[s].chips + t.Seats()[s].committed;
+            hand.holes[s] = {t.Seats()[s].holeCards[0], t.Seats()[s].holeCards[1]};
             hand.names[s] = ToUtf8(SeatName(t, s));
         }
         hands.push_back(hand);
     }
     // Called after each step or human action, with the state it started from.
     void After(int32_t stateBefore) {
-        const int32_t now = match_.flow.state;
+        const int32_t now = match_.Flow().state;
         if (stateBefore != FlowState::Betting || hands.empty()) return;
         if (now != FlowState::Showdown && now != FlowState::AnnounceResults) return;
         CoreHand& hand = hands.back();
-        const Table& t = match_.table;
+        const Table& t = match_.GetTable();
         for (int32_t s = 0; s < kSeatCount; ++s) {
-            hand.committed[s] = t.seats[s].committed;
-            hand.stackAfter[s] = t.seats[s].chips;
-            hand.folded[s] = t.seats[s].folded != 0;
+            hand.committed[s] = t.Seats()[s].committed;
+            hand.stackAfter[s] = t.Seats()[s].chips;
+            hand.folded[s] = t.Seats()[s].folded != 0;
         }
-        hand.board.assign(t.board.cards, t.board.cards + t.board.count);
+        hand.board.assign(t.Board().cards, t.Board().cards + t.Board().count);
         hand.settled = true;
     }
 
@@ -332,7 +332,7 @@ class ScriptedMatch : public Match {
     std::array<std::deque<Scripted>, kSeatCount> script;
 
     bool DecideForOpponent(Table& target, Action& action) override {
-        const Scripted step = Next(target.currentSeat, target);
+        const Scripted step = Next(target.CurrentSeat(), target);
         switch (step.move) {
             case Move::AllIn:
                 target.GoAllIn();
@@ -353,7 +353,7 @@ class ScriptedMatch : public Match {
 
     // The human's turn, through the match's own actions.
     uint32_t HumanMoves() {
-        const Scripted step = Next(0, table);
+        const Scripted step = Next(0, GetTable());
         switch (step.move) {
             case Move::AllIn:
                 return HumanAllIn();
@@ -429,7 +429,7 @@ struct HistoryFixture : ::testing::Test {
     // Plays the match's current hand to its end: steps, the human's turns, the core recorded.
     static void PlayHand(ScriptedMatch& match, Recorder& recorder) {
         for (int32_t guard = 0; guard < 1000; ++guard) {
-            const int32_t state = match.flow.state;
+            const int32_t state = match.Flow().state;
             if (state == FlowState::AwaitDeal || state == FlowState::Idle) return;
             recorder.BeforeStep();
             const uint32_t flags = match.Step();
@@ -450,14 +450,15 @@ struct HistoryFixture : ::testing::Test {
         std::string error;
         EXPECT_TRUE(match.StartHandHistory(file, error, &MarchFirst)) << error;
         match.StartMatch(0);
-        Table& t = match.table;
-        EXPECT_EQ(t.button, 0);
+        Table& t = match.SavedFields().table;
+        EXPECT_EQ(t.Button(), 0);
         for (int32_t s = 0; s < kSeatCount; ++s) {
-            t.seats[s].chips = deal.stacks[s];
-            t.seats[s].holeCards[0] = C(deal.holes[s][0]);
-            t.seats[s].holeCards[1] = C(deal.holes[s][1]);
+            t.SavedFields().seats[s].chips = deal.stacks[s];
+            t.SavedFields().seats[s].holeCards[0] = C(deal.holes[s][0]);
+            t.SavedFields().seats[s].holeCards[1] = C(deal.holes[s][1]);
         }
-        for (int32_t i = 0; i < 5; ++i) t.deck.cards[t.deck.count - 1 - i] = C(deal.board[i]);
+        for (int32_t i = 0; i < 5; ++i)
+            t.SavedFields().deck.cards[t.SavedFields().deck.count - 1 - i] = C(deal.board[i]);
         Recorder recorder(match);
         PlayHand(match, recorder);
         const std::vector<ParsedHand> parsed = ParseHistory(Slurp(file));
@@ -474,7 +475,7 @@ bool HasLine(const ParsedHand& hand, const std::string& line) {
 }
 
 std::string Name(const Match& match, int32_t seat) {
-    return ToUtf8(SeatName(match.table, seat));
+    return ToUtf8(SeatName(match.GetTable(), seat));
 }
 
 // Three all in for different stacks: a main pot and two side pots, each won by another seat,
@@ -654,19 +655,19 @@ TEST(HandHistoryMatches, EveryHandOfWholeMatchesAgreesWithTheCore) {
         const bool calling = m % 2 == 0;
         match.StartMatch(m % 3);
         for (int32_t guard = 0; guard < 100000; ++guard) {
-            const int32_t state = match.flow.state;
+            const int32_t state = match.Flow().state;
             clock.Advance(static_cast<uint32_t>(StepTimerPeriod(state, 3, 0)));
             recorder.BeforeStep();
             uint32_t flags = match.Step();
             recorder.After(state);
             if (flags & Redraw::HumanTurn) {
-                Table scratch = match.table;
+                Table scratch = match.GetTable();
                 Action action;
                 if (calling) {
                     // Sees every hand through: the showdowns a tracking tool reads most.
                     flags = match.HumanCheckOrCall();
                     if (!flags) flags = match.HumanAllIn();
-                } else if (ChooseAction(SeatProfile(match.table, 1), scratch, action)) {
+                } else if (ChooseAction(SeatProfile(match.GetTable(), 1), scratch, action)) {
                     flags = match.HumanAllIn();
                 } else if (action.kind == FoldAction) {
                     flags = match.HumanFold();
@@ -853,7 +854,7 @@ TEST(HandHistoryFile, RefusesWhatIsNoPlainFileWithAReason) {
         EXPECT_FALSE(match.StartHandHistory(c.file, error)) << c.file;
         EXPECT_EQ(error, c.reason) << c.file;
         EXPECT_EQ(match.History(), nullptr);
-        EXPECT_EQ(match.flow.Observer(), nullptr);
+        EXPECT_EQ(match.Flow().Observer(), nullptr);
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere.txt"));
 }
@@ -879,7 +880,7 @@ TEST(HandHistoryFile, AFileThatCannotBeWrittenIsReportedOnceAndSwitchedOff) {
     Recorder recorder(match);
     for (int32_t hand = 0; hand < 3; ++hand) {
         HistoryFixture::PlayHand(match, recorder);
-        if (match.flow.state != FlowState::AwaitDeal) break;
+        if (match.Flow().state != FlowState::AwaitDeal) break;
         match.PressDeal();
     }
     const std::string said = ::testing::internal::GetCapturedStderr();
@@ -970,7 +971,7 @@ TEST(HandHistoryFile, AFullDiskLeavesOnlyWholeHands) {
         Recorder recorder(match);
         for (int32_t hand = 0; hand < 100 && match.History()->IsOn(); ++hand) {
             HistoryFixture::PlayHand(match, recorder);
-            if (match.flow.state != FlowState::AwaitDeal) break;
+            if (match.Flow().state != FlowState::AwaitDeal) break;
             match.PressDeal();
         }
         std::_Exit(match.History()->IsOn() ? 202
@@ -1007,7 +1008,7 @@ TEST(HandHistorySettings, TheStoreNamesTheFileAndTheCommandLineWins) {
         Match match(nullptr, Match::Storage::Files, session);
         ASSERT_NE(match.History(), nullptr);
         EXPECT_EQ(match.History()->File(), stored);
-        EXPECT_EQ(match.flow.Observer(), match.History());
+        EXPECT_EQ(match.Flow().Observer(), match.History());
     }
     EXPECT_NE(Slurp(SettingsFilePath(session.data)).find(entry + "\n"), std::string::npos);
     session.handHistory = dir / "line.txt";
@@ -1022,7 +1023,7 @@ TEST(HandHistorySettings, TheStoreNamesTheFileAndTheCommandLineWins) {
     {
         Match match(nullptr, Match::Storage::Files, session);
         EXPECT_EQ(match.History(), nullptr);
-        EXPECT_EQ(match.flow.Observer(), nullptr);
+        EXPECT_EQ(match.Flow().Observer(), nullptr);
     }
 }
 

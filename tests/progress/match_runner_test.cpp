@@ -47,15 +47,18 @@ TEST(MatchRunner, BrokenInvariantsAreCounted) {
         std::string note;
     };
     const Case cases[] = {
-        {"a chip vanishes", 152, [](Match& m) { m.table.seats[3].chips -= 1; },
+        {"a chip vanishes", 152,
+         [](Match& m) { m.SavedFields().table.SavedFields().seats[3].chips -= 1; },
          "chips not conserved"},
-        {"the blind jumps", 151, [](Match& m) { m.table.bigBlind += 10; }, "big blind"},
+        {"the blind jumps", 151,
+         [](Match& m) { m.SavedFields().table.SavedFields().bigBlind += 10; }, "big blind"},
         {"a seat is booked twice", 151,
          [](Match& m) {
-             m.table.seats[4].chips = 0;
-             m.table.seats[4].out = 1;
-             m.table.finishOrder[0] = m.table.finishOrder[1] = 4;
-             m.table.finishCount = 2;
+             m.SavedFields().table.SavedFields().seats[4].chips = 0;
+             m.SavedFields().table.SavedFields().seats[4].out = 1;
+             m.SavedFields().table.SavedFields().finishOrder[0] =
+                 m.SavedFields().table.SavedFields().finishOrder[1] = 4;
+             m.SavedFields().table.SavedFields().finishCount = 2;
          },
          "went out twice"},
     };
@@ -64,7 +67,7 @@ TEST(MatchRunner, BrokenInvariantsAreCounted) {
         Match match(nullptr, Match::Storage::NoFiles);
         MeddlingPlayer player(c.resource, [&] { c.meddle(match); });
         match.SetSoundPlayer(&player);
-        match.soundOn = 1;
+        match.SavedFields().soundOn = 1;
         MatchRunner runner(match, HumanPolicy::Call, 3);
         runner.Play(0);
         EXPECT_GT(runner.Violations(), 0);
@@ -79,7 +82,7 @@ TEST(MatchRunner, EveryPolicyPlaysCleanMatchesAtEveryVenue) {
          {HumanPolicy::Call, HumanPolicy::Fold, HumanPolicy::AllIn, HumanPolicy::Ai}) {
         for (int32_t venue = 0; venue <= kTournamentRecord; ++venue) {
             Match match(nullptr, Match::Storage::NoFiles);
-            match.soundOn = static_cast<int32_t>(venue % 2);
+            match.SavedFields().soundOn = static_cast<int32_t>(venue % 2);
             MatchRunner runner(match, policy, 11 + static_cast<uint32_t>(venue));
             for (int m = 0; m < 5; ++m) {
                 for (const MatchOutcome& o : runner.Play(venue)) {
@@ -91,7 +94,7 @@ TEST(MatchRunner, EveryPolicyPlaysCleanMatchesAtEveryVenue) {
                 }
             }
             EXPECT_EQ(runner.Violations(), 0) << static_cast<int>(policy) << " at " << venue;
-            EXPECT_EQ(match.active, 0);
+            EXPECT_EQ(match.Active(), 0);
         }
     }
 }
@@ -117,8 +120,8 @@ TEST(MatchRunner, AWonStageMovesOnToTheNextVenueWithFreshStacks) {
             EXPECT_EQ(stages[i].venue, static_cast<int32_t>(i));
             EXPECT_EQ(stages[i].stageWon, i + 1 < stages.size());
         }
-        EXPECT_EQ(match.records.Entered[kTournamentRecord], 1);
-        EXPECT_LE(match.records.Won[kTournamentRecord], 1);
+        EXPECT_EQ(match.Records().Entered[kTournamentRecord], 1);
+        EXPECT_LE(match.Records().Won[kTournamentRecord], 1);
         if (stages.size() >= 2) {
             sawStageTwo = true;
             EXPECT_EQ(stages[0].place, 1);

@@ -14,11 +14,12 @@ TEST(MatchStart, EveryKindZeroesTheCountersAndEndsSpectating) {
     FixedClock clock(99);
     Match match(nullptr, Match::Storage::NoFiles);
     for (int32_t kind : {0, 1, 2, kStartTournament, kStartNextStage}) {
-        for (size_t i = 0; i < match.counters.size(); ++i) match.counters[i] = int32_t(i) + 1;
-        match.spectating = 1;
+        for (size_t i = 0; i < match.SavedFields().counters.size(); ++i)
+            match.SavedFields().counters[i] = int32_t(i) + 1;
+        match.SavedFields().spectating = 1;
         match.StartMatch(kind);
-        EXPECT_EQ(match.counters, GameCounters{}) << "kind " << kind;
-        EXPECT_EQ(match.spectating, 0) << "kind " << kind;
+        EXPECT_EQ(match.Counters(), GameCounters{}) << "kind " << kind;
+        EXPECT_EQ(match.SpectatingFlag(), 0) << "kind " << kind;
     }
 }
 
@@ -28,15 +29,16 @@ TEST(MatchStart, EveryKindZeroesTheCountersAndEndsSpectating) {
 void PlayTournament(Match& match, int32_t stagesWon, int32_t resetInStage = -1) {
     match.StartMatch(kStartTournament);
     for (int32_t stage = 0;; ++stage) {
-        if (stage == resetInStage) match.records = VenueRecords{};
+        if (stage == resetInStage) match.SavedFields().records = VenueRecords{};
         const bool humanWins = stage < stagesWon;
         if (humanWins) {
-            for (int32_t seat = 1; seat < kSeatCount; ++seat) match.table.seats[seat].chips = 0;
+            for (int32_t seat = 1; seat < kSeatCount; ++seat)
+                match.SavedFields().table.SavedFields().seats[seat].chips = 0;
         } else {
-            match.table.seats[0].chips = 0;
+            match.SavedFields().table.SavedFields().seats[0].chips = 0;
         }
-        match.table.NextHand();
-        match.flow.order[0] = humanWins ? 0 : 1;  // who took the last pot
+        match.SavedFields().table.NextHand();
+        match.SavedFields().flow.order[0] = humanWins ? 0 : 1;  // who took the last pot
         if (!match.LeaveTable()) return;
         match.StartMatch(kStartNextStage);
     }
@@ -58,7 +60,7 @@ TEST(MatchStart, EachTournamentIsEnteredOnceAndItsPercentWonStaysWithinAHundred)
         Match match(nullptr, Match::Storage::NoFiles);
         PlayTournament(match, c.firstStagesWon);
         PlayTournament(match, c.secondStagesWon);
-        const auto& r = match.records;
+        const auto& r = match.Records();
         EXPECT_EQ(r.Entered[kTournamentRecord], 2) << c.firstStagesWon << c.secondStagesWon;
         EXPECT_EQ(r.Won[kTournamentRecord], c.won) << c.firstStagesWon << c.secondStagesWon;
         EXPECT_EQ(FormatPercentWon(r.Won[kTournamentRecord], r.Entered[kTournamentRecord]),
@@ -73,7 +75,7 @@ TEST(MatchStart, AMatchWhoseEntryWasResetMidCourseCountsAsEnteredOnce) {
         FixedClock clock(99);
         Match match(nullptr, Match::Storage::NoFiles);
         PlayTournament(match, 3, resetInStage);
-        const auto& r = match.records;
+        const auto& r = match.Records();
         EXPECT_EQ(r.Entered[kTournamentRecord], 1) << "reset in stage " << resetInStage;
         EXPECT_EQ(r.Won[kTournamentRecord], 1) << "reset in stage " << resetInStage;
     }
@@ -81,13 +83,14 @@ TEST(MatchStart, AMatchWhoseEntryWasResetMidCourseCountsAsEnteredOnce) {
     FixedClock clock(99);
     Match match(nullptr, Match::Storage::NoFiles);
     match.StartMatch(1);
-    match.records = VenueRecords{};
-    for (int32_t seat = 1; seat < kSeatCount; ++seat) match.table.seats[seat].chips = 0;
-    match.table.NextHand();
+    match.SavedFields().records = VenueRecords{};
+    for (int32_t seat = 1; seat < kSeatCount; ++seat)
+        match.SavedFields().table.SavedFields().seats[seat].chips = 0;
+    match.SavedFields().table.NextHand();
     EXPECT_FALSE(match.LeaveTable());
-    EXPECT_EQ(match.records.Entered[1], 1);
-    EXPECT_EQ(match.records.Won[1], 1);
-    EXPECT_EQ(match.records.Placement[1], 1.0f);
+    EXPECT_EQ(match.Records().Entered[1], 1);
+    EXPECT_EQ(match.Records().Won[1], 1);
+    EXPECT_EQ(match.Records().Placement[1], 1.0f);
 }
 
 }  // namespace

@@ -27,13 +27,14 @@ struct MatchFixture : ::testing::Test {
     RecordingPlayer player;
     Match match{&player, Match::Storage::NoFiles};
 
-    void SetUp() override { match.soundOn = 1; }
+    void SetUp() override { match.SavedFields().soundOn = 1; }
 
     // Everyone but the given seats loses every chip, and the match is booked.
     void BustInOrder(const std::vector<std::vector<int32_t>>& handsOfBusts) {
         for (const auto& busts : handsOfBusts) {
-            for (int32_t seat : busts) match.table.seats[seat].chips = 0;
-            match.table.NextHand();
+            for (int32_t seat : busts)
+                match.SavedFields().table.SavedFields().seats[seat].chips = 0;
+            match.SavedFields().table.NextHand();
         }
     }
 };
@@ -50,31 +51,31 @@ TEST_F(MatchFixture, EachVenueGivesItsBlindsChipsAndOpponents) {
     for (const Case& c : cases) {
         player.played.clear();
         EXPECT_EQ(match.StartMatch(c.kind), kNewMatchFlags | Redraw::RestartTimer);
-        const Table& t = match.table;
-        EXPECT_EQ(match.flow.state, FlowState::HandStart);
-        EXPECT_EQ(match.gameLevel, c.kind);
-        EXPECT_EQ(match.tournament, 0);
-        EXPECT_EQ(match.active, 1);
-        EXPECT_EQ(match.started, 1);
-        EXPECT_EQ(match.firstBlindsMessage, 1);
-        EXPECT_EQ(t.bigBlind, c.bigBlind);
-        EXPECT_EQ(t.blindCap, c.cap);
-        EXPECT_EQ(t.blindIncrement, c.increment);
-        EXPECT_EQ(t.handNumber, 1);
+        const Table& t = match.GetTable();
+        EXPECT_EQ(match.Flow().state, FlowState::HandStart);
+        EXPECT_EQ(match.GameLevel(), c.kind);
+        EXPECT_EQ(match.Tournament(), 0);
+        EXPECT_EQ(match.Active(), 1);
+        EXPECT_EQ(match.Started(), 1);
+        EXPECT_EQ(match.FirstBlindsMessage(), 1);
+        EXPECT_EQ(t.BigBlind(), c.bigBlind);
+        EXPECT_EQ(t.BlindCap(), c.cap);
+        EXPECT_EQ(t.BlindIncrement(), c.increment);
+        EXPECT_EQ(t.HandNumber(), 1);
         for (int32_t s = 0; s < kSeatCount; ++s) {
-            EXPECT_EQ(t.seats[s].chips + t.seats[s].committed, c.chips);
+            EXPECT_EQ(t.Seats()[s].chips + t.Seats()[s].committed, c.chips);
         }
         for (int32_t s = 1; s < kSeatCount; ++s) {
-            EXPECT_GE(t.seats[s].profileIndex, c.firstRow);
-            EXPECT_LE(t.seats[s].profileIndex, c.lastRow);
+            EXPECT_GE(t.Seats()[s].profileIndex, c.firstRow);
+            EXPECT_LE(t.Seats()[s].profileIndex, c.lastRow);
         }
-        EXPECT_EQ(match.records.Entered[c.kind], 1);
+        EXPECT_EQ(match.Records().Entered[c.kind], 1);
         EXPECT_EQ(player.played, (std::vector<PlayedSound>{{c.sound, false}}));
         // The first hand announces the venue's opening blinds.
         match.Step();
         std::wstring notice;
         BlindsNotice(notice, true, c.bigBlind);
-        EXPECT_EQ(match.flow.message, notice);
+        EXPECT_EQ(match.Flow().message, notice);
     }
 }
 
@@ -96,9 +97,9 @@ TEST_F(MatchFixture, TheTableFollowsTheScheduleHandByHand) {
     for (int32_t venue = 0; venue < kVenueCount; ++venue) {
         match.StartMatch(venue);
         for (int32_t hand = 1; hand <= 200; ++hand) {
-            ASSERT_EQ(match.table.handNumber, hand);
-            ASSERT_EQ(match.table.bigBlind, ScheduledBigBlind(venue, hand)) << venue;
-            match.table.NextHand();
+            ASSERT_EQ(match.GetTable().HandNumber(), hand);
+            ASSERT_EQ(match.GetTable().BigBlind(), ScheduledBigBlind(venue, hand)) << venue;
+            match.SavedFields().table.NextHand();
         }
     }
 }
@@ -109,97 +110,128 @@ TEST_F(MatchFixture, MatchEndBooksPlacesAndTheRunningAverage) {
     BustInOrder({{1, 2}, {3, 4}, {5}});
     match.MatchEnd();
     EXPECT_EQ(match.LastPlace(), 1);
-    EXPECT_EQ(match.active, 0);
-    EXPECT_EQ(match.flow.state, FlowState::Idle);
-    EXPECT_EQ(match.records.Won[1], 1);
-    EXPECT_EQ(match.records.Placement[1], 1.0f);
+    EXPECT_EQ(match.Active(), 0);
+    EXPECT_EQ(match.Flow().state, FlowState::Idle);
+    EXPECT_EQ(match.Records().Won[1], 1);
+    EXPECT_EQ(match.Records().Placement[1], 1.0f);
     match.MatchEnd();  // a second call books nothing
-    EXPECT_EQ(match.records.Won[1], 1);
+    EXPECT_EQ(match.Records().Won[1], 1);
 
     // 3rd: going out in the same hand as a higher seat books the human first.
     match.StartMatch(1);
     BustInOrder({{1, 2, 3}});
-    for (int32_t seat : {0, 4}) match.table.seats[seat].chips = 0;
+    for (int32_t seat : {0, 4}) match.SavedFields().table.SavedFields().seats[seat].chips = 0;
     match.MatchEnd();
-    EXPECT_EQ(match.table.finishOrder[3], 0);
-    EXPECT_EQ(match.table.finishOrder[4], 4);
-    EXPECT_EQ(match.table.finishOrder[5], 5);
+    EXPECT_EQ(match.GetTable().FinishOrder()[3], 0);
+    EXPECT_EQ(match.GetTable().FinishOrder()[4], 4);
+    EXPECT_EQ(match.GetTable().FinishOrder()[5], 5);
     EXPECT_EQ(match.LastPlace(), 3);
-    EXPECT_EQ(match.records.Placement[1], 2.0f);
+    EXPECT_EQ(match.Records().Placement[1], 2.0f);
 
     // 6th: out first.
     match.StartMatch(1);
     BustInOrder({{0}});
     match.MatchEnd();
     EXPECT_EQ(match.LastPlace(), 6);
-    EXPECT_EQ(match.records.Placement[1], 4.0f);
-    EXPECT_EQ(match.records.Entered[1], 3);
-    EXPECT_EQ(match.records.Won[1], 1);
+    EXPECT_EQ(match.Records().Placement[1], 4.0f);
+    EXPECT_EQ(match.Records().Entered[1], 3);
+    EXPECT_EQ(match.Records().Won[1], 1);
 }
 
 TEST_F(MatchFixture, ATournamentMovesFromStageToStageAndCountsOneEntry) {
     player.played.clear();
     EXPECT_EQ(match.StartMatch(kStartTournament), kNewMatchFlags);
-    EXPECT_EQ(match.flow.state, FlowState::StageIntro);
+    EXPECT_EQ(match.Flow().state, FlowState::StageIntro);
     EXPECT_EQ(player.played, (std::vector<PlayedSound>{{159, true}}));
     const int32_t expectedChips[] = {500, 1000, 10000};
     for (int32_t stage = 0; stage < 3; ++stage) {
-        EXPECT_EQ(match.gameLevel, stage);
-        EXPECT_EQ(match.tournament, 1);
-        EXPECT_EQ(match.table.startingChips, expectedChips[stage]);
-        EXPECT_EQ(match.table.seats[0].chips + match.table.seats[0].committed,
+        EXPECT_EQ(match.GameLevel(), stage);
+        EXPECT_EQ(match.Tournament(), 1);
+        EXPECT_EQ(match.GetTable().StartingChips(), expectedChips[stage]);
+        EXPECT_EQ(match.GetTable().Seats()[0].chips + match.GetTable().Seats()[0].committed,
                   expectedChips[stage]);
         EXPECT_EQ(match.Step(), Redraw::RestartTimer);  // the stage panel's Play
-        EXPECT_EQ(match.flow.state, FlowState::HandStart);
+        EXPECT_EQ(match.Flow().state, FlowState::HandStart);
         BustInOrder({{1, 2, 3, 4, 5}});
-        match.flow.order[0] = 0;  // the human took the last pot
+        match.SavedFields().flow.order[0] = 0;  // the human took the last pot
         match.MatchEnd();
         EXPECT_EQ(match.LastPlace(), 1);
         EXPECT_EQ(match.StageWon(), stage < 2);
-        EXPECT_EQ(match.records.Won[kTournamentRecord], stage == 2 ? 1 : 0);
+        EXPECT_EQ(match.Records().Won[kTournamentRecord], stage == 2 ? 1 : 0);
         if (match.StageWon()) match.StartMatch(kStartNextStage);
     }
-    EXPECT_EQ(match.records.Entered[kTournamentRecord], 1);
-    EXPECT_EQ(match.records.Entered[0], 1);
-    EXPECT_EQ(match.records.Entered[2], 1);
-    EXPECT_EQ(match.records.Placement[kTournamentRecord], 1.0f);
-    EXPECT_EQ(match.records.Won[0] + match.records.Won[1] + match.records.Won[2], 0);
-    EXPECT_EQ(FormatPercentWon(match.records.Won[3], match.records.Entered[3]), L"100.0");
+    EXPECT_EQ(match.Records().Entered[kTournamentRecord], 1);
+    EXPECT_EQ(match.Records().Entered[0], 1);
+    EXPECT_EQ(match.Records().Entered[2], 1);
+    EXPECT_EQ(match.Records().Placement[kTournamentRecord], 1.0f);
+    EXPECT_EQ(match.Records().Won[0] + match.Records().Won[1] + match.Records().Won[2], 0);
+    EXPECT_EQ(FormatPercentWon(match.Records().Won[3], match.Records().Entered[3]), L"100.0");
 }
 
 TEST_F(MatchFixture, LosingAStageEndsTheTournamentWithoutAWin) {
     match.StartMatch(kStartTournament);
     match.StartMatch(kStartNextStage);  // stage 2
     BustInOrder({{0}});
-    match.flow.order[0] = 3;
+    match.SavedFields().flow.order[0] = 3;
     match.MatchEnd();
     EXPECT_EQ(match.LastPlace(), 6);
     EXPECT_FALSE(match.StageWon());
-    EXPECT_EQ(match.records.Won[kTournamentRecord], 0);
-    EXPECT_EQ(match.records.Entered[kTournamentRecord], 1);
+    EXPECT_EQ(match.Records().Won[kTournamentRecord], 0);
+    EXPECT_EQ(match.Records().Entered[kTournamentRecord], 1);
 }
 
 TEST(MatchStageWon, OnlyAHumanWinBeforeTheFinalStage) {
     struct Case {
         int32_t tournament, gameLevel, firstWinner;
-        bool won;
+        bool won, tournamentWon;
     };
-    const Case cases[] = {{1, 0, 0, true},  {1, 1, 0, true},  {1, 2, 0, false},
-                          {1, 0, 2, false}, {0, 0, 0, false}, {0, 1, 0, false}};
+    const Case cases[] = {{1, 0, 0, true, false},  {1, 1, 0, true, false},  {1, 2, 0, false, true},
+                          {1, 0, 2, false, false}, {1, 2, 3, false, false}, {0, 0, 0, false, false},
+                          {0, 1, 0, false, false}, {0, 2, 0, false, false}};
     Match match(nullptr, Match::Storage::NoFiles);
     for (const Case& c : cases) {
-        match.tournament = c.tournament;
-        match.gameLevel = c.gameLevel;
-        match.flow.order[0] = c.firstWinner;
+        match.SavedFields().tournament = c.tournament;
+        match.SavedFields().gameLevel = c.gameLevel;
+        match.SavedFields().flow.order[0] = c.firstWinner;
+        EXPECT_EQ(match.HumanWon(), c.firstWinner == 0);
         EXPECT_EQ(match.StageWon(), c.won);
+        EXPECT_EQ(match.TournamentWon(), c.tournamentWon);
     }
+}
+
+TEST_F(MatchFixture, TheSoundsThatEndAMatchAreTheHumansVictoryOnly) {
+    // The events as the venue's sound table plays them (an event without a wave is silent).
+    const auto sounds = [&](std::vector<std::pair<int32_t, bool>> events) {
+        std::vector<PlayedSound> out;
+        for (const auto& [event, background] : events) {
+            const int32_t resource = match.Sounds().Table()[0][size_t(event)];
+            if (resource != 0) out.push_back({resource, background});
+        }
+        return out;
+    };
+    match.SavedFields().flow.order[0] = 3;
+    match.PlayGameOverSounds();
+    EXPECT_TRUE(player.played.empty()) << "an opponent's win plays nothing";
+
+    match.SavedFields().flow.order[0] = 0;
+    match.PlayGameOverSounds();
+    EXPECT_EQ(player.played, sounds({{SoundEvent::HumanWonGame, false},
+                                     {SoundEvent::HumanWonGameAfter, false},
+                                     {SoundEvent::HumanWinsMatch, false},
+                                     {SoundEvent::HumanWinsMatchAfter, true}}));
+    EXPECT_EQ(player.played.size(), 3u);
+    player.played.clear();
+    match.PlayTournamentWonSounds();
+    EXPECT_EQ(player.played, sounds({{SoundEvent::HumanWinsMatch, false},
+                                     {SoundEvent::HumanWinsMatchAfter, true}}));
+    EXPECT_EQ(player.played.size(), 2u);
 }
 
 TEST_F(MatchFixture, AnUnknownStartKindChangesNothing) {
     EXPECT_EQ(match.StartMatch(5), 0u);
     EXPECT_EQ(match.StartMatch(-1), 0u);
-    EXPECT_EQ(match.active, 0);
-    EXPECT_EQ(match.flow.state, FlowState::Idle);
+    EXPECT_EQ(match.Active(), 0);
+    EXPECT_EQ(match.Flow().state, FlowState::Idle);
 }
 
 // A Card Room hand (blinds 10/20) brought to the human's turn with the button on `button`;
@@ -207,15 +239,15 @@ TEST_F(MatchFixture, AnUnknownStartKindChangesNothing) {
 // `smallBlindCalls` (so the human, on the big blind, may check).
 void BringToHumanTurn(Match& match, int32_t button, bool smallBlindCalls) {
     match.StartMatch(1);
-    Table& t = match.table;
-    t.button = button;
+    Table& t = match.SavedFields().table;
+    t.SavedFields().button = button;
     t.FirstToAct();
     while (!match.HumanToAct()) {
-        if (match.flow.state == FlowState::Betting && !t.SmallBlindDue() && !t.BigBlindDue()) {
+        if (match.Flow().state == FlowState::Betting && !t.SmallBlindDue() && !t.BigBlindDue()) {
             // Opponents are moved by hand here, so the test does not depend on their choices.
-            if (t.currentSeat == t.SmallBlindSeat() && smallBlindCalls) {
+            if (t.CurrentSeat() == t.SmallBlindSeat() && smallBlindCalls) {
                 t.ApplyAction(Action{CallAction, t.AmountToCall()});
-                match.panels[t.SmallBlindSeat()].betPile.amount += 10;
+                match.SavedFields().panels[t.SmallBlindSeat()].betPile.amount += 10;
             } else {
                 t.ApplyAction(Action{FoldAction, 0});
             }
@@ -257,10 +289,10 @@ TEST_F(MatchFixture, TheHumansActionsTellTheTableTheTextsAndTheSounds) {
         SCOPED_TRACE(c.name);
         BringToHumanTurn(match, c.button, c.smallBlindCalls);
         ASSERT_TRUE(match.HumanToAct());
-        Table& t = match.table;
-        const int32_t pileBefore = match.panels[0].betPile.amount;
-        const int32_t potBefore = t.potTotal;
-        const int32_t countBefore = t.seats[0].actionCount;
+        Table& t = match.SavedFields().table;
+        const int32_t pileBefore = match.Panels()[0].betPile.amount;
+        const int32_t potBefore = t.PotTotal();
+        const int32_t countBefore = t.Seats()[0].actionCount;
         player.played.clear();
         uint32_t flags = 0;
         switch (c.action) {
@@ -280,25 +312,25 @@ TEST_F(MatchFixture, TheHumansActionsTellTheTableTheTextsAndTheSounds) {
         const uint32_t base = Redraw::Message | Redraw::SeatLabel | Redraw::SeatChips |
                               Redraw::Pot | Redraw::ButtonsOff | Redraw::RestartTimer;
         EXPECT_EQ(flags, c.action == 0 ? base | Redraw::SeatCards : base);
-        EXPECT_EQ(match.flow.message, c.message);
-        EXPECT_EQ(match.panels[0].GetActionText(), c.panel);
+        EXPECT_EQ(match.Flow().message, c.message);
+        EXPECT_EQ(match.Panels()[0].GetActionText(), c.panel);
         match.PlaySoundSlot(kSoundFlush, SoundMode::Wait);  // the screen's flush after drawing
         EXPECT_EQ(player.played, c.sounds);
-        EXPECT_NE(t.currentSeat, 0) << "the turn has passed";
+        EXPECT_NE(t.CurrentSeat(), 0) << "the turn has passed";
         if (c.action == 0) {
-            EXPECT_EQ(t.seats[0].folded, 1);
-            EXPECT_EQ(match.panels[0].betPile.amount, 0);
+            EXPECT_EQ(t.Seats()[0].folded, 1);
+            EXPECT_EQ(match.Panels()[0].betPile.amount, 0);
         } else {
-            EXPECT_EQ(match.panels[0].betPile.amount - pileBefore, t.potTotal - potBefore);
-            EXPECT_EQ(match.panels[0].betPile.amount, c.pile);
+            EXPECT_EQ(match.Panels()[0].betPile.amount - pileBefore, t.PotTotal() - potBefore);
+            EXPECT_EQ(match.Panels()[0].betPile.amount, c.pile);
         }
         if (c.recorded.kind >= 0) {
-            ASSERT_EQ(t.seats[0].actionCount, countBefore + 1);
-            EXPECT_EQ(t.seats[0].actions[countBefore].kind, c.recorded.kind);
-            EXPECT_EQ(t.seats[0].actions[countBefore].amount, c.recorded.amount);
+            ASSERT_EQ(t.Seats()[0].actionCount, countBefore + 1);
+            EXPECT_EQ(t.Seats()[0].actions[countBefore].kind, c.recorded.kind);
+            EXPECT_EQ(t.Seats()[0].actions[countBefore].amount, c.recorded.amount);
         } else {
-            EXPECT_EQ(t.seats[0].actionCount, countBefore);
-            EXPECT_EQ(t.seats[0].chips, 0);
+            EXPECT_EQ(t.Seats()[0].actionCount, countBefore);
+            EXPECT_EQ(t.Seats()[0].chips, 0);
         }
     }
 }
@@ -306,39 +338,39 @@ TEST_F(MatchFixture, TheHumansActionsTellTheTableTheTextsAndTheSounds) {
 TEST_F(MatchFixture, ActionsThatAreNotOpenChangeNothing) {
     // The human's own blind is posted by the flow, not by the human.
     match.StartMatch(1);
-    match.table.button = 4;
-    match.table.FirstToAct();
-    while (!match.table.BigBlindDue()) match.Step();
-    EXPECT_EQ(match.table.currentSeat, 0);
+    match.SavedFields().table.SavedFields().button = 4;
+    match.SavedFields().table.FirstToAct();
+    while (!match.GetTable().BigBlindDue()) match.Step();
+    EXPECT_EQ(match.GetTable().CurrentSeat(), 0);
     EXPECT_FALSE(match.HumanToAct());
     EXPECT_EQ(match.HumanCheckOrCall(), 0u);
 
     BringToHumanTurn(match, 0, false);
-    const Table before = match.table;
+    const Table before = match.GetTable();
     EXPECT_EQ(match.HumanBetOrRaise(39), 0u);    // below the minimum raise of 40
     EXPECT_EQ(match.HumanBetOrRaise(1001), 0u);  // more than the stack
     EXPECT_EQ(match.PressDeal(), 0u);            // not between hands
-    EXPECT_EQ(match.table.potTotal, before.potTotal);
-    EXPECT_EQ(match.table.currentSeat, 0);
+    EXPECT_EQ(match.GetTable().PotTotal(), before.PotTotal());
+    EXPECT_EQ(match.GetTable().CurrentSeat(), 0);
 
-    match.table.ApplyAction(Action{FoldAction, 0});  // no longer the human's turn
+    match.SavedFields().table.ApplyAction(Action{FoldAction, 0});  // no longer the human's turn
     EXPECT_EQ(match.HumanFold(), 0u);
     EXPECT_EQ(match.HumanCheckOrCall(), 0u);
     EXPECT_EQ(match.HumanAllIn(), 0u);
 
-    match.flow.state = FlowState::AwaitDeal;
+    match.SavedFields().flow.state = FlowState::AwaitDeal;
     EXPECT_EQ(match.PressDeal(), Redraw::ButtonsOff | Redraw::RestartTimer);
-    EXPECT_EQ(match.flow.state, FlowState::DealPressed);
+    EXPECT_EQ(match.Flow().state, FlowState::DealPressed);
 }
 
 // The picker's largest amount is the whole stack: a bet of everything, as All In would be.
 TEST_F(MatchFixture, ABetOfTheWholeStackIsMade) {
     BringToHumanTurn(match, 0, false);
-    const int32_t stack = match.table.seats[0].chips, pot = match.table.potTotal;
-    ASSERT_GT(stack, match.table.MinimumRaise());
+    const int32_t stack = match.GetTable().Seats()[0].chips, pot = match.GetTable().PotTotal();
+    ASSERT_GT(stack, match.GetTable().MinimumRaise());
     EXPECT_NE(match.HumanBetOrRaise(stack), 0u);
-    EXPECT_EQ(match.table.seats[0].chips, 0);
-    EXPECT_EQ(match.table.potTotal, pot + stack);
+    EXPECT_EQ(match.GetTable().Seats()[0].chips, 0);
+    EXPECT_EQ(match.GetTable().PotTotal(), pot + stack);
     EXPECT_FALSE(match.HumanToAct());
 }
 
@@ -349,9 +381,9 @@ TEST_F(MatchFixture, WhenTheTurnComesBackToAHumanWhoseBetWasMatchedNothingIsOpen
     match.StartMatch(0);
     bool found = false;
     for (int tick = 0; tick < 20000 && !found; ++tick) {
-        const Table& t = match.table;
-        const Seat& me = t.seats[0];
-        found = match.flow.state == FlowState::Betting && t.currentSeat == 0 && !me.folded &&
+        const Table& t = match.GetTable();
+        const Seat& me = t.Seats()[0];
+        found = match.Flow().state == FlowState::Betting && t.CurrentSeat() == 0 && !me.folded &&
                 me.chips > 0 && !t.SmallBlindDue() && !t.BigBlindDue() && !t.MustAct();
         if (found) break;
         clock.Advance(3000);
@@ -359,8 +391,8 @@ TEST_F(MatchFixture, WhenTheTurnComesBackToAHumanWhoseBetWasMatchedNothingIsOpen
             if (!match.HumanBetOrRaise(t.MinimumRaise()) && !match.HumanCheckOrCall()) {
                 match.HumanAllIn();
             }
-        } else if (match.flow.state == FlowState::AwaitDeal || !match.active) {
-            if (match.active) {
+        } else if (match.Flow().state == FlowState::AwaitDeal || !match.Active()) {
+            if (match.Active()) {
                 match.PressDeal();
             } else {
                 match.StartMatch(0);
@@ -371,23 +403,24 @@ TEST_F(MatchFixture, WhenTheTurnComesBackToAHumanWhoseBetWasMatchedNothingIsOpen
     }
     ASSERT_TRUE(found);
     EXPECT_FALSE(match.HumanToAct());
-    const Table before = match.table;
-    const std::wstring message = match.flow.message;
+    const Table before = match.GetTable();
+    const std::wstring message = match.Flow().message;
     EXPECT_EQ(match.HumanCheckOrCall(), 0u);
     EXPECT_EQ(match.HumanBetOrRaise(before.MinimumRaise()), 0u);
     EXPECT_EQ(match.HumanAllIn(), 0u);
     EXPECT_EQ(match.HumanFold(), 0u);
-    EXPECT_EQ(match.table.seats[0].actionCount, before.seats[0].actionCount);
-    EXPECT_EQ(match.table.seats[0].chips, before.seats[0].chips);
-    EXPECT_EQ(match.table.potTotal, before.potTotal);
-    EXPECT_EQ(match.flow.message, message);
+    EXPECT_EQ(match.GetTable().Seats()[0].actionCount, before.Seats()[0].actionCount);
+    EXPECT_EQ(match.GetTable().Seats()[0].chips, before.Seats()[0].chips);
+    EXPECT_EQ(match.GetTable().PotTotal(), before.PotTotal());
+    EXPECT_EQ(match.Flow().message, message);
     match.Step();
-    EXPECT_NE(match.flow.state, FlowState::Betting) << "the flow closes the street";
+    EXPECT_NE(match.Flow().state, FlowState::Betting) << "the flow closes the street";
 }
 
 TEST_F(MatchFixture, FacingTheWholeStackOnlyFoldAndAllInAreOpen) {
     BringToHumanTurn(match, 0, false);
-    match.table.seats[0].chips = 20;  // the call of 20 would take everything
+    match.SavedFields().table.SavedFields().seats[0].chips =
+        20;  // the call of 20 would take everything
     EXPECT_EQ(match.HumanCheckOrCall(), 0u);
     EXPECT_EQ(match.HumanBetOrRaise(20), 0u);
     EXPECT_NE(match.HumanAllIn(), 0u);
@@ -400,14 +433,14 @@ TEST(MatchFiles, TheSessionsQuickFoldIsOnForTheRunAndStoredNowhere) {
     session.quickFold = true;
     {
         Match match(nullptr, Match::Storage::Files, session);
-        EXPECT_EQ(match.quickFold, 1);
+        EXPECT_TRUE(match.QuickFold());
         EXPECT_EQ(match.Settings().quickFold, 0);
     }
     EXPECT_EQ(testing::ReadAll(SettingsFilePath(session.data)).find("quickFold"),
               std::string::npos);
     session.quickFold = false;
     Match match(nullptr, Match::Storage::Files, session);
-    EXPECT_EQ(match.quickFold, 0);
+    EXPECT_FALSE(match.QuickFold());
 }
 
 TEST(MatchFiles, ReadsTheSettingsStoreWithoutASaveAndWritesBothAtTheEnd) {
@@ -419,18 +452,18 @@ TEST(MatchFiles, ReadsTheSettingsStoreWithoutASaveAndWritesBothAtTheEnd) {
                       "\"Entered2\"=dword:00000004\n\"Placement2\"=dword:00000002\n");
     {
         Match match(nullptr, Match::Storage::Files, session);
-        EXPECT_EQ(match.gameSpeed, 3);
-        EXPECT_EQ(match.soundOn, 1);
-        EXPECT_EQ(match.records.Entered[2], 4);
-        EXPECT_EQ(match.records.Placement[2], 2.0f);
-        EXPECT_EQ(match.active, 0);
-        EXPECT_EQ(match.flow.state, FlowState::Idle);
-        EXPECT_EQ(match.flow.actorShown, -1);
-        EXPECT_EQ(match.potPile.layoutColumns, 8);
-        EXPECT_EQ(match.panels[3].betPile.layoutColumns, 4);
-        EXPECT_EQ(match.panels[3].betPile.layoutHeight, 7);
+        EXPECT_EQ(match.GameSpeed(), 3);
+        EXPECT_EQ(match.SoundOn(), 1);
+        EXPECT_EQ(match.Records().Entered[2], 4);
+        EXPECT_EQ(match.Records().Placement[2], 2.0f);
+        EXPECT_EQ(match.Active(), 0);
+        EXPECT_EQ(match.Flow().state, FlowState::Idle);
+        EXPECT_EQ(match.Flow().actorShown, -1);
+        EXPECT_EQ(match.PotPile().layoutColumns, 8);
+        EXPECT_EQ(match.Panels()[3].betPile.layoutColumns, 4);
+        EXPECT_EQ(match.Panels()[3].betPile.layoutHeight, 7);
         match.StartMatch(2);
-        match.records.Placement[2] = 2.5f;
+        match.SavedFields().records.Placement[2] = 2.5f;
     }
     EXPECT_TRUE(std::filesystem::exists(Match::SaveFilePath(session.data)));
     // The store keeps the placement as a whole number ...
@@ -440,11 +473,11 @@ TEST(MatchFiles, ReadsTheSettingsStoreWithoutASaveAndWritesBothAtTheEnd) {
     {
         // ... while the saved game, read after the store, keeps its fraction and the match.
         Match match(nullptr, Match::Storage::Files, session);
-        EXPECT_EQ(match.records.Placement[2], 2.5f);
-        EXPECT_EQ(match.active, 1);
-        EXPECT_EQ(match.gameLevel, 2);
-        EXPECT_EQ(match.flow.state, FlowState::HandStart);
-        EXPECT_EQ(match.table.startingChips, 10000);
+        EXPECT_EQ(match.Records().Placement[2], 2.5f);
+        EXPECT_EQ(match.Active(), 1);
+        EXPECT_EQ(match.GameLevel(), 2);
+        EXPECT_EQ(match.Flow().state, FlowState::HandStart);
+        EXPECT_EQ(match.GetTable().StartingChips(), 10000);
     }
 }
 

@@ -119,7 +119,7 @@ TEST(SaveFailures, AFailureAtEachCallOfTheSaveIsReportedWithItsReason) {
                 // The new files are in place, only perhaps not on the disk yet: whole, anyway.
                 Match loaded(nullptr, Match::Storage::NoFiles);
                 EXPECT_TRUE(LoadGame(loaded, data.save()));
-                EXPECT_EQ(loaded.gameLevel, 2);
+                EXPECT_EQ(loaded.GameLevel(), 2);
                 WriteAll(data.save(), previousGame);
                 WriteAll(data.settings(), previousSettings);
             } else {
@@ -233,20 +233,20 @@ TEST(SaveFailures, AProgramKilledBeforeAnyCallOfTheSaveLeavesAWholeFileAndNothin
         Match loaded(nullptr, Match::Storage::NoFiles);
         std::string problem;
         EXPECT_TRUE(LoadGame(loaded, data.save(), &problem)) << problem;
-        EXPECT_EQ(loaded.gameLevel, at > renames[0] ? 2 : 1);
+        EXPECT_EQ(loaded.GameLevel(), at > renames[0] ? 2 : 1);
 
         // The next program starts on what is there, and its save clears what the killed one
         // left behind.
         {
             Match next(nullptr, Match::Storage::Files, data.session);
-            EXPECT_EQ(next.gameLevel, at > renames[0] ? 2 : 1);
+            EXPECT_EQ(next.GameLevel(), at > renames[0] ? 2 : 1);
             next.StartMatch(0);
             const SaveReport report = next.SaveAll();
             EXPECT_TRUE(report.Ok()) << report.problem;
         }
         Match again(nullptr, Match::Storage::NoFiles);
         EXPECT_TRUE(LoadGame(again, data.save()));
-        EXPECT_EQ(again.gameLevel, 0);
+        EXPECT_EQ(again.GameLevel(), 0);
         EXPECT_EQ(data.dir.Entries().size(), 2u) << "no temporary file is left";
     }
     std::printf("[figures] save faults: %zu cells of a kill before each call of a save\n",
@@ -364,7 +364,7 @@ TEST(SaveFailures, ASaveWritesThroughALinkToItsTargetAndKeepsItsPermissions) {
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     Match loaded(nullptr, Match::Storage::NoFiles);
     EXPECT_TRUE(LoadGame(loaded, elsewhere / "real" / "game.sav"));
-    EXPECT_EQ(loaded.gameLevel, 1);
+    EXPECT_EQ(loaded.GameLevel(), 1);
     EXPECT_TRUE(fs::is_regular_file(elsewhere / "real" / "settings.reg"));
     EXPECT_EQ(data.dir.Entries().size(), 2u);
     EXPECT_EQ(elsewhere.Entries().size(), 2u) << "no temporary file beside the links";
@@ -440,9 +440,8 @@ TEST(SaveFailures, NamedPipesNeitherHoldUpTheStartNorAreWrittenOver) {
     DataDir data;
     ASSERT_EQ(::mkfifo(data.save().c_str(), 0600), 0);
     ASSERT_EQ(::mkfifo(data.settings().c_str(), 0600), 0);
-    Match m(nullptr, Match::Storage::Files,
-            data.session);  // reading both would wait for a writer forever
-    EXPECT_EQ(m.active, 0);
+    Match m(nullptr, Match::Storage::Files, data.session);  // reading both would wait for a writer forever
+    EXPECT_EQ(m.Active(), 0);
     const SaveReport report = m.SaveAll();
     EXPECT_FALSE(report.settingsSaved);
     EXPECT_FALSE(report.gameSaved);
@@ -485,7 +484,7 @@ TEST(SaveFailures, ASettingsFileThatCannotBeReadIsKeptAsideAndTheSettingsStartAf
                                        copies[0].string() + "'"),
                   std::string::npos)
             << m.StartNotice();
-        m.gameSpeed = 3;
+        m.SavedFields().gameSpeed = 3;
         const SaveReport report = m.SaveAll();
         EXPECT_TRUE(report.Ok()) << report.problem;
     }
@@ -512,7 +511,7 @@ TEST(SaveFailures, ASaveTheLoaderRefusesIsKeptAsideBeforeANewGameIsStored) {
         {
             Match m(nullptr, Match::Storage::Files, data.session);
             const std::string said = ::testing::internal::GetCapturedStderr();
-            EXPECT_EQ(m.active, 0);
+            EXPECT_EQ(m.Active(), 0);
             EXPECT_NE(m.StartNotice().find("could not be loaded"), std::string::npos);
             EXPECT_EQ(said, "quendal: " + m.StartNotice() + "\n") << "said once, at the start";
             m.StartMatch(2);
@@ -520,7 +519,7 @@ TEST(SaveFailures, ASaveTheLoaderRefusesIsKeptAsideBeforeANewGameIsStored) {
         }
         Match next(nullptr, Match::Storage::NoFiles);
         EXPECT_TRUE(LoadGame(next, data.save())) << "the new game stands in its place";
-        EXPECT_EQ(next.gameLevel, 2);
+        EXPECT_EQ(next.GameLevel(), 2);
         const std::vector<fs::path> copies = RefusedCopies(data.dir, "Quendal.sav");
         ASSERT_EQ(copies.size(), size_t(std::min(n + 1, kRefusedCopiesKept)))
             << ::testing::PrintToString(data.dir.Entries());

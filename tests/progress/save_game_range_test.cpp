@@ -34,7 +34,7 @@ TEST(SaveGameRange, TheActionCountIsRefusedOutsideZeroToThree) {
     // fits any stake).
     Match match(nullptr, Match::Storage::NoFiles);
     match.StartMatch(0);
-    Seat& seat = match.table.seats[0];
+    Seat& seat = match.SavedFields().table.SavedFields().seats[0];
     seat.actionCount = kActionsPerStreet;
     for (Action& action : seat.actions) action = Action{CallAction, 0};
     ASSERT_TRUE(SaveGame(match, file));
@@ -62,7 +62,7 @@ TEST(SaveGameRange, TheActionCountIsRefusedOutsideZeroToThree) {
         Match loaded(nullptr, Match::Storage::NoFiles);
         EXPECT_EQ(LoadGame(loaded, file), c.loads) << "count " << c.count;
         if (c.loads) {
-            EXPECT_EQ(loaded.table.seats[0].actionCount, c.count);
+            EXPECT_EQ(loaded.GetTable().Seats()[0].actionCount, c.count);
         }
     }
 }

@@ -35,9 +35,9 @@ void PlayToMidHand(Match& match) {
         if (flags & Redraw::DealButton) match.PressDeal();
         if (flags & Redraw::GameOver) match.StartMatch(1);
         bool allInShown = false;
-        for (const SeatPanel& p : match.panels) allInShown |= p.ActionTextContains(L" All In!");
-        if (match.flow.state == FlowState::Betting && match.table.street >= 1 && allInShown &&
-            match.counters[kFlopsSeen] > 0) {
+        for (const SeatPanel& p : match.Panels()) allInShown |= p.ActionTextContains(L" All In!");
+        if (match.Flow().state == FlowState::Betting && match.GetTable().Street() >= 1 &&
+            allInShown && match.Counters()[kFlopsSeen] > 0) {
             return;
         }
     }
@@ -49,7 +49,7 @@ size_t SeatBytes(const Seat& s) {
 }
 size_t SeatOffset(const Table& t, int seat) {
     size_t offset = 4;
-    for (int i = 0; i < seat; ++i) offset += SeatBytes(t.seats[i]);
+    for (int i = 0; i < seat; ++i) offset += SeatBytes(t.Seats()[i]);
     return offset;
 }
 // Start of the table's fields after the seats (the button).
@@ -60,16 +60,16 @@ size_t DeckCountOffset(const Table& t) {
     return TableTail(t) + 464;
 }
 size_t StateOffset(const Table& t) {
-    return DeckCountOffset(t) + 4 + static_cast<size_t>(t.deck.count) * 12 + 4 +
-           static_cast<size_t>(t.board.count) * 12;
+    return DeckCountOffset(t) + 4 + static_cast<size_t>(t.GetDeck().count) * 12 + 4 +
+           static_cast<size_t>(t.Board().count) * 12;
 }
 size_t TextBytes(const PanelText& text) {
     return 4 + (text ? text->size() * 2 : 0);
 }
 size_t PanelOffset(const Match& m, int seat) {
-    size_t offset = StateOffset(m.table) + 360 + 4 + m.flow.message.size() * 2;
+    size_t offset = StateOffset(m.GetTable()) + 360 + 4 + m.Flow().message.size() * 2;
     for (int i = 0; i < seat; ++i) {
-        const SeatPanel& p = m.panels[i];
+        const SeatPanel& p = m.Panels()[i];
         offset += 12 + TextBytes(p.handText) + TextBytes(p.amountText) + 4 + 300 +
                   TextBytes(p.actionText);
     }
@@ -95,12 +95,12 @@ void ExpectSameCard(const Card& a, const Card& b) {
 }
 
 void ExpectSameGame(const Match& a, const Match& b) {
-    const Table& x = a.table;
-    const Table& y = b.table;
+    const Table& x = a.GetTable();
+    const Table& y = b.GetTable();
     for (int s = 0; s < kSeatCount; ++s) {
         SCOPED_TRACE(s);
-        const Seat& p = x.seats[s];
-        const Seat& q = y.seats[s];
+        const Seat& p = x.Seats()[s];
+        const Seat& q = y.Seats()[s];
         ExpectSameCard(p.holeCards[0], q.holeCards[0]);
         ExpectSameCard(p.holeCards[1], q.holeCards[1]);
         EXPECT_EQ(p.committed, q.committed);
@@ -113,8 +113,8 @@ void ExpectSameGame(const Match& a, const Match& b) {
             EXPECT_EQ(p.actions[k].amount, q.actions[k].amount);
         }
         EXPECT_EQ(p.profileIndex, q.profileIndex);
-        const SeatPanel& m = a.panels[s];
-        const SeatPanel& n = b.panels[s];
+        const SeatPanel& m = a.Panels()[s];
+        const SeatPanel& n = b.Panels()[s];
         EXPECT_EQ(m.actionText, n.actionText);
         EXPECT_EQ(m.handText, n.handText);
         EXPECT_EQ(m.amountText, n.amountText);
@@ -123,29 +123,31 @@ void ExpectSameGame(const Match& a, const Match& b) {
         EXPECT_EQ(m.betPile.amount, n.betPile.amount);
         EXPECT_EQ(m.betPile.layoutColumns, n.betPile.layoutColumns);
     }
-    EXPECT_EQ(x.button, y.button);
-    EXPECT_EQ(x.potTotal, y.potTotal);
-    EXPECT_EQ(x.potCount, y.potCount);
+    EXPECT_EQ(x.Button(), y.Button());
+    EXPECT_EQ(x.PotTotal(), y.PotTotal());
+    EXPECT_EQ(x.PotCount(), y.PotCount());
     for (int k = 0; k < kPotBands; ++k) {
-        EXPECT_EQ(x.potAmounts[k], y.potAmounts[k]);
-        EXPECT_EQ(x.potLevels[k], y.potLevels[k]);
+        EXPECT_EQ(x.PotAmounts()[k], y.PotAmounts()[k]);
+        EXPECT_EQ(x.PotLevels()[k], y.PotLevels()[k]);
     }
-    EXPECT_EQ(x.street, y.street);
-    EXPECT_EQ(x.currentSeat, y.currentSeat);
-    EXPECT_EQ(x.bigBlind, y.bigBlind);
-    EXPECT_EQ(x.blindCap, y.blindCap);
-    EXPECT_EQ(x.blindIncrement, y.blindIncrement);
-    EXPECT_EQ(x.handNumber, y.handNumber);
-    EXPECT_EQ(x.betUnit, y.betUnit);
-    EXPECT_EQ(x.startingChips, y.startingChips);
-    EXPECT_EQ(x.finishCount, y.finishCount);
-    ASSERT_EQ(x.deck.count, y.deck.count);
-    for (int i = 0; i < x.deck.count; ++i) ExpectSameCard(x.deck.cards[i], y.deck.cards[i]);
-    ASSERT_EQ(x.board.count, y.board.count);
-    for (int i = 0; i < x.board.count; ++i) ExpectSameCard(x.board.cards[i], y.board.cards[i]);
+    EXPECT_EQ(x.Street(), y.Street());
+    EXPECT_EQ(x.CurrentSeat(), y.CurrentSeat());
+    EXPECT_EQ(x.BigBlind(), y.BigBlind());
+    EXPECT_EQ(x.BlindCap(), y.BlindCap());
+    EXPECT_EQ(x.BlindIncrement(), y.BlindIncrement());
+    EXPECT_EQ(x.HandNumber(), y.HandNumber());
+    EXPECT_EQ(x.BetUnit(), y.BetUnit());
+    EXPECT_EQ(x.StartingChips(), y.StartingChips());
+    EXPECT_EQ(x.FinishCount(), y.FinishCount());
+    ASSERT_EQ(x.GetDeck().count, y.GetDeck().count);
+    for (int i = 0; i < x.GetDeck().count; ++i)
+        ExpectSameCard(x.GetDeck().cards[i], y.GetDeck().cards[i]);
+    ASSERT_EQ(x.Board().count, y.Board().count);
+    for (int i = 0; i < x.Board().count; ++i)
+        ExpectSameCard(x.Board().cards[i], y.Board().cards[i]);
 
-    const HandFlowFields& f = a.flow.Fields();
-    const HandFlowFields& g = b.flow.Fields();
+    const HandFlowFields& f = a.Flow().Fields();
+    const HandFlowFields& g = b.Flow().Fields();
     EXPECT_EQ(f.state, g.state);
     EXPECT_EQ(f.counter, g.counter);
     EXPECT_EQ(f.cursor, g.cursor);
@@ -157,19 +159,19 @@ void ExpectSameGame(const Match& a, const Match& b) {
     EXPECT_EQ(f.winnings, g.winnings);
     EXPECT_EQ(f.winnerStack, g.winnerStack);
     EXPECT_EQ(f.message, g.message);
-    EXPECT_EQ(a.potPile.amount, b.potPile.amount);
-    EXPECT_EQ(a.counters, b.counters);
-    EXPECT_EQ(a.records.Entered, b.records.Entered);
-    EXPECT_EQ(a.records.Won, b.records.Won);
-    EXPECT_EQ(a.records.Placement, b.records.Placement);
-    EXPECT_EQ(a.gameSpeed, b.gameSpeed);
-    EXPECT_EQ(a.soundOn, b.soundOn);
-    EXPECT_EQ(a.spectating, b.spectating);
-    EXPECT_EQ(a.firstBlindsMessage, b.firstBlindsMessage);
-    EXPECT_EQ(a.started, b.started);
-    EXPECT_EQ(a.gameLevel, b.gameLevel);
-    EXPECT_EQ(a.tournament, b.tournament);
-    EXPECT_EQ(a.active, b.active);
+    EXPECT_EQ(a.PotPile().amount, b.PotPile().amount);
+    EXPECT_EQ(a.Counters(), b.Counters());
+    EXPECT_EQ(a.Records().Entered, b.Records().Entered);
+    EXPECT_EQ(a.Records().Won, b.Records().Won);
+    EXPECT_EQ(a.Records().Placement, b.Records().Placement);
+    EXPECT_EQ(a.GameSpeed(), b.GameSpeed());
+    EXPECT_EQ(a.SoundOn(), b.SoundOn());
+    EXPECT_EQ(a.SpectatingFlag(), b.SpectatingFlag());
+    EXPECT_EQ(a.FirstBlindsMessage(), b.FirstBlindsMessage());
+    EXPECT_EQ(a.Started(), b.Started());
+    EXPECT_EQ(a.GameLevel(), b.GameLevel());
+    EXPECT_EQ(a.Tournament(), b.Tournament());
+    EXPECT_EQ(a.Active(), b.Active());
 }
 
 // The messages and stacks of the next steps, with the random draws and the clock pinned.
@@ -182,8 +184,8 @@ std::vector<std::wstring> PlayOn(Match& match, int ticks) {
         if (flags & Redraw::HumanTurn) AnswerHuman(match);
         if (flags & Redraw::DealButton) match.PressDeal();
         if (flags & Redraw::GameOver) break;
-        std::wstring line = match.flow.message;
-        for (const Seat& s : match.table.seats) line += L" " + std::to_wstring(s.chips);
+        std::wstring line = match.Flow().message;
+        for (const Seat& s : match.GetTable().Seats()) line += L" " + std::to_wstring(s.chips);
         seen.push_back(line);
     }
     return seen;
@@ -198,8 +200,8 @@ struct SaveFixture : ::testing::Test {
 
 TEST_F(SaveFixture, AGameSavedMidHandLoadsTheSameAndSavesTheSameBytes) {
     PlayToMidHand(match);
-    match.records.Placement[1] = 2.5f;
-    match.records.Entered[3] = -1;  // the settings store can hand over anything
+    match.SavedFields().records.Placement[1] = 2.5f;
+    match.SavedFields().records.Entered[3] = -1;  // the settings store can hand over anything
     ASSERT_TRUE(SaveGame(match, file));
     const std::string bytes = ReadAll(file);
     EXPECT_EQ(GetInt(bytes, 0), 1);
@@ -207,7 +209,7 @@ TEST_F(SaveFixture, AGameSavedMidHandLoadsTheSameAndSavesTheSameBytes) {
     Match loaded(nullptr, Match::Storage::NoFiles);
     ASSERT_TRUE(LoadGame(loaded, file));
     ExpectSameGame(match, loaded);
-    EXPECT_EQ(loaded.records.Placement[1], 2.5f) << "the fraction survives";
+    EXPECT_EQ(loaded.Records().Placement[1], 2.5f) << "the fraction survives";
 
     ASSERT_TRUE(SaveGame(loaded, dir / "again.sav"));
     EXPECT_EQ(ReadAll(dir / "again.sav"), bytes);
@@ -218,10 +220,10 @@ TEST_F(SaveFixture, AGameSavedMidHandLoadsTheSameAndSavesTheSameBytes) {
 
 TEST_F(SaveFixture, AMissingMessageIsOneZeroAndAnyVersionLoads) {
     match.StartMatch(0);
-    ASSERT_FALSE(match.flow.HasMessage());
+    ASSERT_FALSE(match.Flow().HasMessage());
     ASSERT_TRUE(SaveGame(match, file));
     std::string bytes = ReadAll(file);
-    const size_t message = StateOffset(match.table) + 360;
+    const size_t message = StateOffset(match.GetTable()) + 360;
     EXPECT_EQ(GetInt(bytes, message), 0);
     EXPECT_EQ(GetInt(bytes, message + 4), 0) << "seat 0's revealCards follows directly";
     EXPECT_EQ(bytes.size(), PanelOffset(match, kSeatCount) + 300);
@@ -230,7 +232,7 @@ TEST_F(SaveFixture, AMissingMessageIsOneZeroAndAnyVersionLoads) {
     WriteAll(file, bytes);
     Match loaded(nullptr, Match::Storage::NoFiles);
     EXPECT_TRUE(LoadGame(loaded, file));
-    EXPECT_EQ(loaded.active, 1);
+    EXPECT_EQ(loaded.Active(), 1);
 }
 
 TEST_F(SaveFixture, AFileCutShortAnywhereFailsAndChangesNothing) {
@@ -240,8 +242,8 @@ TEST_F(SaveFixture, AFileCutShortAnywhereFailsAndChangesNothing) {
 
     Match victim(nullptr, Match::Storage::NoFiles);
     victim.StartMatch(2);
-    victim.active = 0;  // a failed load leaves no active match; start from that
-    victim.records.Placement[0] = 3.5f;
+    victim.SavedFields().active = 0;  // a failed load leaves no active match; start from that
+    victim.SavedFields().records.Placement[0] = 3.5f;
     ASSERT_TRUE(SaveGame(victim, dir / "before.sav"));
     const std::string before = ReadAll(dir / "before.sav");
 
@@ -257,7 +259,7 @@ TEST_F(SaveFixture, OutOfRangeValuesFailTheLoad) {
     PlayToMidHand(match);
     ASSERT_TRUE(SaveGame(match, file));
     const std::string good = ReadAll(file);
-    const Table& t = match.table;
+    const Table& t = match.GetTable();
     const size_t tail = TableTail(t);
     const size_t deck = DeckCountOffset(t);
     const size_t state = StateOffset(t);
@@ -273,7 +275,7 @@ TEST_F(SaveFixture, OutOfRangeValuesFailTheLoad) {
         {"rank -1", 8, -1},
         {"folded 2", 36, 2},
         {"actionCount -1", 48, -1},
-        {"profile 36", seat1 + SeatBytes(t.seats[1]) - 4, 36},
+        {"profile 36", seat1 + SeatBytes(t.Seats()[1]) - 4, 36},
         {"button 6", tail, 6},
         {"button -2", tail, -2},
         {"potCount 50", tail + 400, 50},
@@ -284,7 +286,7 @@ TEST_F(SaveFixture, OutOfRangeValuesFailTheLoad) {
         {"finishCount 7", tail + 460, 7},
         {"deck count 53", deck, 53},
         {"deck count -1", deck, -1},
-        {"board count 6", deck + 4 + static_cast<size_t>(t.deck.count) * 12, 6},
+        {"board count 6", deck + 4 + static_cast<size_t>(t.GetDeck().count) * 12, 6},
         {"gameSpeed 4", state, 4},
         {"soundOn 2", state + 4, 2},
         {"cursor 6", state + 12, 6},
@@ -301,12 +303,12 @@ TEST_F(SaveFixture, OutOfRangeValuesFailTheLoad) {
         {"message count -1", state + 360, -1},
         {"message count 16385", state + 360, 16385},
         {"cardsShown 3",
-         PanelOffset(match, 2) + 12 + TextBytes(match.panels[2].handText) +
-             TextBytes(match.panels[2].amountText),
+         PanelOffset(match, 2) + 12 + TextBytes(match.Panels()[2].handText) +
+             TextBytes(match.Panels()[2].amountText),
          3},
     };
     Match victim(nullptr, Match::Storage::NoFiles);
-    victim.gameSpeed = 2;
+    victim.SavedFields().gameSpeed = 2;
     ASSERT_TRUE(SaveGame(victim, dir / "before.sav"));
     const std::string before = ReadAll(dir / "before.sav");
     for (const Case& c : cases) {
@@ -325,7 +327,7 @@ TEST_F(SaveFixture, ASaveThatCannotBeWrittenKeepsThePreviousFile) {
     match.StartMatch(0);
     ASSERT_TRUE(SaveGame(match, file));
     const std::string before = ReadAll(file);
-    match.flow.SetMessage(std::wstring(GameFile::kMaxTextLength + 1, L'x'));
+    match.SavedFields().flow.SetMessage(std::wstring(GameFile::kMaxTextLength + 1, L'x'));
     EXPECT_FALSE(SaveGame(match, file));
     EXPECT_EQ(ReadAll(file), before);
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"Quendal.sav"}) << "no temporary left";
@@ -352,13 +354,13 @@ TEST(SaveGameFiles, ABrokenSaveLeavesTheSettingsStoreInForce) {
         WriteAll(SettingsFilePath(session.data), settings);
         WriteAll(Match::SaveFilePath(session.data), bytes.substr(0, cut));
         Match match(nullptr, Match::Storage::Files, session);
-        EXPECT_EQ(match.gameSpeed, 3) << cut;
-        EXPECT_EQ(match.soundOn, 1);
-        EXPECT_EQ(match.gameLevel, 2);
-        EXPECT_EQ(match.records.Entered[1], 6);
-        EXPECT_EQ(match.records.Placement[1], 4.0f);
-        EXPECT_EQ(match.active, 0) << "Continue Game is not offered";
-        EXPECT_EQ(match.flow.state, FlowState::Idle);
+        EXPECT_EQ(match.GameSpeed(), 3) << cut;
+        EXPECT_EQ(match.SoundOn(), 1);
+        EXPECT_EQ(match.GameLevel(), 2);
+        EXPECT_EQ(match.Records().Entered[1], 6);
+        EXPECT_EQ(match.Records().Placement[1], 4.0f);
+        EXPECT_EQ(match.Active(), 0) << "Continue Game is not offered";
+        EXPECT_EQ(match.Flow().state, FlowState::Idle);
     }
 }
 

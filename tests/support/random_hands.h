@@ -99,7 +99,7 @@ namespace detail {
 
 inline int64_t StackSum(const Table& t) {
     int64_t sum = 0;
-    for (const Seat& s : t.seats) sum += s.chips;
+    for (const Seat& s : t.Seats()) sum += s.chips;
     return sum;
 }
 
@@ -109,45 +109,47 @@ inline std::string CheckTable(const Table& t, int64_t total) {
     std::ostringstream err;
     int64_t committed = 0;
     for (int32_t i = 0; i < kSeatCount; ++i) {
-        const Seat& s = t.seats[i];
+        const Seat& s = t.Seats()[i];
         if (s.chips < 0) err << "seat " << i << " has a negative stack " << s.chips << "; ";
         if (s.actionCount < 0 || s.actionCount > kActionsPerStreet) err << "bad actionCount; ";
         committed += s.committed;
     }
-    if (StackSum(t) + t.potTotal != total) {
-        err << "chips not conserved: stacks " << StackSum(t) << " + pot " << t.potTotal
+    if (StackSum(t) + t.PotTotal() != total) {
+        err << "chips not conserved: stacks " << StackSum(t) << " + pot " << t.PotTotal()
             << " != " << total << "; ";
     }
-    if (committed != t.potTotal) err << "commitments " << committed << " != pot; ";
-    if (t.potCount < 0 || t.potCount > kPotBands) err << "potCount " << t.potCount << "; ";
+    if (committed != t.PotTotal()) err << "commitments " << committed << " != pot; ";
+    if (t.PotCount() < 0 || t.PotCount() > kPotBands) err << "potCount " << t.PotCount() << "; ";
     int64_t bands = 0;
-    for (int32_t k = 0; k < t.potCount && k < kPotBands; ++k) {
-        bands += t.potAmounts[k];
-        if (t.potAmounts[k] < 0) err << "band " << k << " negative; ";
-        if (k > 0 && t.potLevels[k] <= t.potLevels[k - 1]) err << "levels not increasing; ";
+    for (int32_t k = 0; k < t.PotCount() && k < kPotBands; ++k) {
+        bands += t.PotAmounts()[k];
+        if (t.PotAmounts()[k] < 0) err << "band " << k << " negative; ";
+        if (k > 0 && t.PotLevels()[k] <= t.PotLevels()[k - 1]) err << "levels not increasing; ";
     }
-    if (bands != t.potTotal) err << "bands " << bands << " != pot " << t.potTotal << "; ";
+    if (bands != t.PotTotal()) err << "bands " << bands << " != pot " << t.PotTotal() << "; ";
     // While the ladder has room, every commitment sits exactly on a level.
-    if (t.potCount < kPotBands) {
-        for (const Seat& s : t.seats) {
+    if (t.PotCount() < kPotBands) {
+        for (const Seat& s : t.Seats()) {
             if (s.committed > 0 && t.FindLevel(s.committed) < 0) err << "commitment off-level; ";
         }
     }
-    if (t.board.count != (t.street == 0 ? 0 : t.street + 2)) err << "board size; ";
+    if (t.Board().count != (t.Street() == 0 ? 0 : t.Street() + 2)) err << "board size; ";
     return err.str();
 }
 
 // The seats and the ladder, for failure messages.
 inline std::string Dump(const Table& t) {
     std::ostringstream out;
-    out << " [button " << t.button << " street " << t.street << " pot " << t.potTotal << "; seats";
+    out << " [button " << t.Button() << " street " << t.Street() << " pot " << t.PotTotal()
+        << "; seats";
     for (int32_t i = 0; i < kSeatCount; ++i) {
-        const Seat& s = t.seats[i];
+        const Seat& s = t.Seats()[i];
         out << " " << i << ":" << s.committed << "/" << s.chips << (s.folded ? "f" : "")
             << (s.out ? "o" : "");
     }
     out << "; bands";
-    for (int32_t k = 0; k < t.potCount; ++k) out << " " << t.potAmounts[k] << "@" << t.potLevels[k];
+    for (int32_t k = 0; k < t.PotCount(); ++k)
+        out << " " << t.PotAmounts()[k] << "@" << t.PotLevels()[k];
     out << "]";
     return out.str();
 }
@@ -159,7 +161,7 @@ struct Offer {
 
 // Checks that what the decider did was one of the offered choices.
 inline std::string CheckDecision(const Offer& o, const Table& t, PlayStats& stats) {
-    const Seat& s = t.seats[o.seat];
+    const Seat& s = t.Seats()[o.seat];
     const int32_t put = s.committed - o.committed;
     if (s.actionCount == o.actionCount) {  // nothing recorded: must be an all in
         if (!o.canAllIn || s.chips != 0 || put != o.chips || put <= 0) {
@@ -187,21 +189,21 @@ inline std::string CheckDecision(const Offer& o, const Table& t, PlayStats& stat
 // broken invariant.
 inline std::string PlayHand(Table& t, const Decider& decide, PlayStats& stats) {
     using namespace detail;
-    const int64_t total = StackSum(t) + t.potTotal;
+    const int64_t total = StackSum(t) + t.PotTotal();
     ++stats.hands;
     for (int32_t guard = 0; guard < 2000; ++guard) {
         std::string err = CheckTable(t, total);
         if (!err.empty()) return "before step " + std::to_string(guard) + ": " + err;
-        if (t.potCount > stats.maxBands) stats.maxBands = t.potCount;
+        if (t.PotCount() > stats.maxBands) stats.maxBands = t.PotCount();
 
         if (t.HandOver()) {
-            if (t.potCount == kPotBands) ++stats.fullLadders;
-            const int32_t pot = t.potTotal;
+            if (t.PotCount() == kPotBands) ++stats.fullLadders;
+            const int32_t pot = t.PotTotal();
             if (t.AllButOneFolded()) {
                 int32_t seat = -1, amount = -1;
                 t.AwardUncontested(&seat, &amount);
                 ++stats.uncontested;
-                if (seat < 0 || t.seats[seat].folded || amount != pot)
+                if (seat < 0 || t.Seats()[seat].folded || amount != pot)
                     return "bad uncontested award";
                 if (StackSum(t) != total) return "uncontested award lost chips";
                 return "";
@@ -219,10 +221,10 @@ inline std::string PlayHand(Table& t, const Decider& decide, PlayStats& stats) {
                     return "ties not in seat order";
                 }
             }
-            const int32_t bands = t.potCount;
+            const int32_t bands = t.PotCount();
             const std::string before = Dump(t);
             int32_t odd = 0;
-            for (int32_t k = 0; k < bands; ++k) odd += t.potAmounts[k] % 2 != 0;
+            for (int32_t k = 0; k < bands; ++k) odd += t.PotAmounts()[k] % 2 != 0;
             t.SplitPots(values, order, count, winnings, &top);
             int64_t paid = 0;
             for (int32_t p = 0; p < count; ++p) {
@@ -233,7 +235,7 @@ inline std::string PlayHand(Table& t, const Decider& decide, PlayStats& stats) {
                 return "paid " + std::to_string(paid) + " of a pot of " + std::to_string(pot) +
                        before;
             }
-            if (t.potTotal != 0) return "potTotal left after SplitPots";
+            if (t.PotTotal() != 0) return "potTotal left after SplitPots";
             if (top < 1 || top > count) return "bad top count";
             if (winnings[0] <= 0 && pot > 0) return "the best hand won nothing";
             t.PayWinnings(order, winnings, count);
@@ -256,11 +258,11 @@ inline std::string PlayHand(Table& t, const Decider& decide, PlayStats& stats) {
             t.NextStreet();
             continue;
         }
-        if (t.currentSeat < 0 || !t.MustAct()) return "a decision is due but no seat must act";
+        if (t.CurrentSeat() < 0 || !t.MustAct()) return "a decision is due but no seat must act";
         const Seat& s = t.CurrentSeatRecord();
-        Offer o{t.currentSeat, t.AmountToCall(), t.MinimumRaise(), s.chips,      s.committed,
-                s.actionCount, t.CanCheck(),     t.CanCall(),      t.CanRaise(), t.CanGoAllIn()};
-        if (o.toCall < 0 || o.minRaise < o.toCall + t.betUnit) return "bad amounts offered";
+        Offer o{t.CurrentSeat(), t.AmountToCall(), t.MinimumRaise(), s.chips,      s.committed,
+                s.actionCount,   t.CanCheck(),     t.CanCall(),      t.CanRaise(), t.CanGoAllIn()};
+        if (o.toCall < 0 || o.minRaise < o.toCall + t.BetUnit()) return "bad amounts offered";
         if (!o.canCheck && !o.canCall && o.toCall < o.chips) return "call not offered";
         decide(t);
         ++stats.decisions;
@@ -275,17 +277,17 @@ inline std::string PlayHand(Table& t, const Decider& decide, PlayStats& stats) {
 inline std::string PlayMatch(Table& t, const Decider& decide, PlayStats& stats,
                              int32_t maxHands = 2000) {
     t.NewMatch();
-    const int64_t total = static_cast<int64_t>(t.startingChips) * kSeatCount;
+    const int64_t total = static_cast<int64_t>(t.StartingChips()) * kSeatCount;
     for (int32_t hand = 0; hand < maxHands; ++hand) {
         std::string err = PlayHand(t, decide, stats);
-        if (!err.empty()) return "hand " + std::to_string(t.handNumber) + ": " + err;
+        if (!err.empty()) return "hand " + std::to_string(t.HandNumber()) + ": " + err;
         if (detail::StackSum(t) != total) return "chips not conserved across hands";
         if (t.MatchOver()) {
             t.NextHand();
             const int32_t* finish = t.RecordWinner();
             ++stats.matches;
-            if (t.finishCount != kSeatCount - 1)
-                return "finishCount " + std::to_string(t.finishCount);
+            if (t.FinishCount() != kSeatCount - 1)
+                return "finishCount " + std::to_string(t.FinishCount());
             bool seen[kSeatCount] = {};
             for (int32_t i = 0; i < kSeatCount; ++i) {
                 if (finish[i] < 0 || finish[i] >= kSeatCount || seen[finish[i]]) {
@@ -293,7 +295,7 @@ inline std::string PlayMatch(Table& t, const Decider& decide, PlayStats& stats,
                 }
                 seen[finish[i]] = true;
             }
-            if (t.seats[finish[5]].chips != total) return "the winner does not hold every chip";
+            if (t.Seats()[finish[5]].chips != total) return "the winner does not hold every chip";
             return "";
         }
         t.NextHand();

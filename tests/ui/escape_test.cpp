@@ -65,11 +65,12 @@ std::unique_ptr<Screen> Created(std::unique_ptr<Popup> popup, Window& window) {
 // when `stage` is set (its game-over panel then answers Continue).
 void FinishMatch(Match& m, bool stage) {
     m.StartMatch(stage ? 3 : 0);
-    const int32_t all = 6 * VenueParametersOf(m.gameLevel).startingChips;
-    for (int32_t seat = 0; seat < kSeatCount; ++seat) m.table.seats[size_t(seat)].chips = 0;
-    m.table.seats[0].chips = all;
-    m.flow.order = {0, 0, 0, 0, 0, 0};
-    m.flow.winnerStack = all;
+    const int32_t all = 6 * VenueParametersOf(m.GameLevel()).startingChips;
+    for (int32_t seat = 0; seat < kSeatCount; ++seat)
+        m.SavedFields().table.SavedFields().seats[size_t(seat)].chips = 0;
+    m.SavedFields().table.SavedFields().seats[0].chips = all;
+    m.SavedFields().flow.order = {0, 0, 0, 0, 0, 0};
+    m.SavedFields().flow.winnerStack = all;
     m.MatchEnd();
 }
 

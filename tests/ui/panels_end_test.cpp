@@ -38,12 +38,13 @@ Image Resource(int32_t id) {
 // A match as it stands when its last hand leaves one player with every chip: `winner` holds six
 // starting stacks, the flow names it first, and the result is booked.
 void FinishMatch(Match& m, int32_t winner) {
-    const int32_t all = 6 * VenueParametersOf(m.gameLevel).startingChips;
-    for (int32_t seat = 0; seat < kSeatCount; ++seat) m.table.seats[size_t(seat)].chips = 0;
-    m.table.seats[size_t(winner)].chips = all;
-    m.flow.order = {winner, 0, 0, 0, 0, 0};
-    if (winner != 0) m.flow.order[1] = 0;
-    m.flow.winnerStack = all;
+    const int32_t all = 6 * VenueParametersOf(m.GameLevel()).startingChips;
+    for (int32_t seat = 0; seat < kSeatCount; ++seat)
+        m.SavedFields().table.SavedFields().seats[size_t(seat)].chips = 0;
+    m.SavedFields().table.SavedFields().seats[size_t(winner)].chips = all;
+    m.SavedFields().flow.order = {winner, 0, 0, 0, 0, 0};
+    if (winner != 0) m.SavedFields().flow.order[1] = 0;
+    m.SavedFields().flow.winnerStack = all;
     m.MatchEnd();
 }
 
@@ -131,7 +132,7 @@ TEST(GameOver, NamesTheWinnerTheVenueOrStageAndTheWinnings) {
         testing::FixedClock clock(99);
         RecordingPlayer player;
         Match match(&player, Match::Storage::NoFiles);
-        match.soundOn = 1;
+        match.SavedFields().soundOn = 1;
         for (const int32_t kind : c.starts) match.StartMatch(kind);
         FinishMatch(match, c.winner);
         player.played.clear();
@@ -140,7 +141,7 @@ TEST(GameOver, NamesTheWinnerTheVenueOrStageAndTheWinnings) {
         GameOverPanel* panel = host.Open(std::make_unique<GameOverPanel>(match));
         ASSERT_NE(panel, nullptr);
         const std::wstring line1 =
-            c.line1.empty() ? std::wstring(SeatName(match.table, c.winner)) + L" has won the"
+            c.line1.empty() ? std::wstring(SeatName(match.GetTable(), c.winner)) + L" has won the"
                             : c.line1;
         EXPECT_EQ(panel->Lines()[0], line1);
         EXPECT_EQ(panel->Lines()[1], c.line2);
@@ -215,7 +216,7 @@ TEST(GameOver, NamesTheWinnerTheVenueOrStageAndTheWinnings) {
 TEST(GameOver, WithSoundOffTheHumansWinIsSilent) {
     RecordingPlayer player;
     Match match(&player, Match::Storage::NoFiles);
-    match.soundOn = 0;
+    match.SavedFields().soundOn = 0;
     match.StartMatch(2);
     FinishMatch(match, 0);
     PanelHost host;

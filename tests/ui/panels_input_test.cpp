@@ -36,7 +36,7 @@ TEST(Panels, KeysAndTapsWhileAPanelUnrollsDoNothing) {
     for (const PanelCase& c : AllPanels()) {
         SCOPED_TRACE(c.name);
         Match match(nullptr, Match::Storage::NoFiles);
-        match.records.Entered = {1, 2, 3, 4};
+        match.SavedFields().records.Entered = {1, 2, 3, 4};
         PanelHost host;
         Popup* panel = host.Open(c.make(match));
         ASSERT_NE(panel, nullptr);
@@ -54,7 +54,7 @@ TEST(Panels, KeysAndTapsWhileAPanelUnrollsDoNothing) {
         EXPECT_EQ(host.Down(r.left + 100, r.bottom - 15), 0);
         EXPECT_EQ(FirstDifference(host.Screen(), during), "");
         ASSERT_EQ(host.Panel(), panel);
-        EXPECT_EQ(match.records.Entered[0], 1);
+        EXPECT_EQ(match.Records().Entered[0], 1);
         host.OpenFully();
         EXPECT_EQ(host.Up(r.left + 100, r.bottom - 15), 0);
         EXPECT_TRUE(host.Codes().empty());

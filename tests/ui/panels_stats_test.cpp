@@ -29,9 +29,9 @@ constexpr int kResetX = 37, kCloseX = 112, kBottomY = 189;
 
 void FillRecords(Match& m) {
     for (int v = 0; v < kRecordCount; ++v) {
-        m.records.Entered[size_t(v)] = 10 + v;
-        m.records.Won[size_t(v)] = v;
-        m.records.Placement[size_t(v)] = 1.5f + float(v);
+        m.SavedFields().records.Entered[size_t(v)] = 10 + v;
+        m.SavedFields().records.Won[size_t(v)] = v;
+        m.SavedFields().records.Placement[size_t(v)] = 1.5f + float(v);
     }
 }
 
@@ -212,9 +212,9 @@ TEST_F(VenueStatsStored, ResetClearsAllFourRecordsAndStoresThemAtOnce) {
         EXPECT_EQ(panel_->Arrows()->At(0)->State(), ButtonState::Normal);
         // All four records, not only the one shown, are cleared, and shown so.
         for (int v = 0; v < kRecordCount; ++v) {
-            EXPECT_EQ(match_.records.Entered[size_t(v)], 0);
-            EXPECT_EQ(match_.records.Won[size_t(v)], 0);
-            EXPECT_EQ(match_.records.Placement[size_t(v)], 0.0f);
+            EXPECT_EQ(match_.Records().Entered[size_t(v)], 0);
+            EXPECT_EQ(match_.Records().Won[size_t(v)], 0);
+            EXPECT_EQ(match_.Records().Placement[size_t(v)], 0.0f);
         }
         EXPECT_EQ(panel_->Venue(), 2);
         EXPECT_EQ(FirstDifference(HeaderShown(), ExpectedHeader(2)), "");
@@ -230,8 +230,8 @@ TEST_F(VenueStatsStored, ResetClearsAllFourRecordsAndStoresThemAtOnce) {
         EXPECT_EQ(stored.records.Placement, (std::array<float, 4>{}));
         {
             Match next(nullptr, Match::Storage::Files, session_);
-            EXPECT_EQ(next.records.Entered, (std::array<int32_t, 4>{}));
-            EXPECT_EQ(next.records.Won, (std::array<int32_t, 4>{}));
+            EXPECT_EQ(next.Records().Entered, (std::array<int32_t, 4>{}));
+            EXPECT_EQ(next.Records().Won, (std::array<int32_t, 4>{}));
         }
         EXPECT_TRUE(host_.Codes().empty());
         testsupport::PanelHost::WritePair(host_.Screen(), "venue-stats-after-reset");
@@ -250,7 +250,7 @@ TEST_F(VenueStats, ATapIsTheButtonUnderBothPenDownAndPenUp) {
     // Down on Reset, up on Close: neither.
     EXPECT_EQ(host_.Down(panel_->X() + kResetX, panel_->Y() + kBottomY), 0);
     EXPECT_EQ(host_.Up(panel_->X() + kCloseX, panel_->Y() + kBottomY), 0);
-    EXPECT_EQ(match_.records.Entered[0], 10);
+    EXPECT_EQ(match_.Records().Entered[0], 10);
     // The lift forgot the press: a lift alone on Close does nothing either.
     EXPECT_EQ(host_.Up(panel_->X() + kCloseX, panel_->Y() + kBottomY), 0);
     ASSERT_NE(host_.Panel(), nullptr);
@@ -289,14 +289,14 @@ struct GameStatsOf : GameStatsPanel {
 
 TEST(StatsPanels, AValueWiderThanTheOthersMovesBothColumnsAndTheBlockStaysCentred) {
     Match narrow(nullptr, Match::Storage::NoFiles);
-    narrow.counters = {3, 2, 1, 1, 2, 1, 0};
+    narrow.SavedFields().counters = {3, 2, 1, 1, 2, 1, 0};
     Match wide(nullptr, Match::Storage::NoFiles);
-    wide.counters = {123456, 2, 1, 1, 2, 1, 0};
+    wide.SavedFields().counters = {123456, 2, 1, 1, 2, 1, 0};
     Match venueNarrow(nullptr, Match::Storage::NoFiles);
     FillRecords(venueNarrow);
     Match venueWide(nullptr, Match::Storage::NoFiles);
     FillRecords(venueWide);
-    venueWide.records.Entered[0] = 1000;
+    venueWide.SavedFields().records.Entered[0] = 1000;
 
     const std::pair<Block, Block> cases[] = {
         {ShownBlock<GameStatsOf>(narrow, 28, 100, "game-stats"),
@@ -325,7 +325,7 @@ TEST(StatsPanels, AValueWiderThanTheOthersMovesBothColumnsAndTheBlockStaysCentre
 
 TEST(GameStats, ShowsTheCountersAsTheyWereWhenItOpenedAndClosesWith228) {
     Match match(nullptr, Match::Storage::NoFiles);
-    match.counters = {3, 2, 1, 1, 2, 1, 0};
+    match.SavedFields().counters = {3, 2, 1, 1, 2, 1, 0};
     for (const bool byPen : {false, true}) {
         SCOPED_TRACE(byPen ? "Close tapped" : "Enter");
         PanelHost host;
@@ -348,13 +348,13 @@ TEST(GameStats, ShowsTheCountersAsTheyWereWhenItOpenedAndClosesWith228) {
         EXPECT_EQ(host.Key(platform::VK_RIGHT), 0);
         EXPECT_EQ(host.Key(platform::VK_DOWN), -1);
         // The counters move on under the panel; a repaint still shows the texts of the opening.
-        match.counters[kHandsPlayed] = 99;
+        match.SavedFields().counters[kHandsPlayed] = 99;
         const Image before = host.Screen();
         host.Window().Invalidate(Rect{0, 0, 240, 320});
         host.Send(platform::WM_PAINT, 0, 0);
         EXPECT_EQ(FirstDifference(host.Screen(), before), "");
         EXPECT_EQ(panel->ValueTexts()[0], L"3");
-        match.counters[kHandsPlayed] = 3;
+        match.SavedFields().counters[kHandsPlayed] = 3;
 
         const int code =
             byPen ? host.Tap(panel->X() + 100, panel->Y() + 190) : host.Key(platform::VK_RETURN);

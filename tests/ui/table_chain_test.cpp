@@ -61,8 +61,8 @@ struct CountingTable {
     explicit CountingTable(int32_t soundOn = 0, Match::Storage storage = Match::Storage::NoFiles,
                            const Session& session = Session())
         : d(1, true, storage, session) {
-        d.Game().gameSpeed = 3;
-        d.Game().soundOn = soundOn;
+        d.Game().SavedFields().gameSpeed = 3;
+        d.Game().SavedFields().soundOn = soundOn;
         d.after = [this](uint32_t message, platform::WParam, int32_t stateBefore) {
             if (message == platform::WM_TIMER && stateBefore == FlowState::HandStart) ++hands;
         };
@@ -82,7 +82,7 @@ bool PlayToPanel(TableDriver& d, Policy policy, int limit = 20000) {
         if (d.Offered()) {
             const ButtonGroup& row = d.screen->ActionButtons();
             int32_t button = TableScreen::kDeal;  // Deal between hands, Fold when nothing else
-            if (d.Game().flow.state != FlowState::AwaitDeal) {
+            if (d.Game().Flow().state != FlowState::AwaitDeal) {
                 const bool allIn = policy == Policy::AllIn;
                 for (const int32_t id : {allIn ? TableScreen::kAllIn : TableScreen::kCall,
                                          allIn ? TableScreen::kCall : TableScreen::kAllIn}) {
@@ -123,12 +123,12 @@ P* Unrolled(TableDriver& d, const std::string& shot, bool compareWithRepaint = t
 
 int32_t OpponentsLeft(const Table& t) {
     int32_t n = 0;
-    for (int32_t s = 1; s < kSeatCount; ++s) n += t.seats[size_t(s)].chips > 0 ? 1 : 0;
+    for (int32_t s = 1; s < kSeatCount; ++s) n += t.Seats()[size_t(s)].chips > 0 ? 1 : 0;
     return n;
 }
 
 int32_t SoundOf(const Match& m, int32_t venue, int32_t event) {
-    return m.sounds.Table()[size_t(venue)][size_t(event)];
+    return m.Sounds().Table()[size_t(venue)][size_t(event)];
 }
 
 // How a match ended, to compare two runs of it.
@@ -144,10 +144,10 @@ Ending EndingOf(const CountingTable& s, int32_t handsBefore = 0) {
     const Match& m = s.d.screen->GetMatch();
     Ending e;
     e.hands = handsBefore + s.hands;
-    e.winner = m.flow.order[0];
+    e.winner = m.Flow().order[0];
     for (int32_t seat = 0; seat < kSeatCount; ++seat)
-        e.chips[size_t(seat)] = m.table.seats[size_t(seat)].chips;
-    e.counters = m.counters;
+        e.chips[size_t(seat)] = m.GetTable().Seats()[size_t(seat)].chips;
+    e.counters = m.Counters();
     return e;
 }
 
@@ -163,30 +163,30 @@ void PlayToTheQuestion(CountingTable& s) {
     TableDriver& d = s.d;
     d.NewGame(0);
     ASSERT_TRUE(PlayToPanel(d, Policy::AllIn));
-    const Table& t = d.Game().table;
+    const Table& t = d.Game().GetTable();
     ASSERT_NE(dynamic_cast<EliminatedPanel*>(d.screen->Child()), nullptr)
         << kDrawsChanged << " (" << s.hands << " hands)";
     ASSERT_EQ(s.hands, 1) << kDrawsChanged;
-    ASSERT_EQ(t.seats[0].chips, 0);
+    ASSERT_EQ(t.Seats()[0].chips, 0);
     ASSERT_GE(OpponentsLeft(t), 2);
-    EXPECT_EQ(d.Game().spectating, 1);
+    EXPECT_EQ(d.Game().SpectatingFlag(), 1);
 }
 
 // After Yes: the human deals every hand and takes no part in them, to the game-over panel. The
 // hands and showdowns watched count in the statistics; the streets do not.
 void WatchToTheEnd(CountingTable& s, int32_t handsBefore) {
     TableDriver& d = s.d;
-    const GameCounters before = d.Game().counters;
+    const GameCounters before = d.Game().Counters();
     int32_t dealt = 0;
     for (int i = 0; i < 20000 && !d.screen->Child(); ++i) {
         if (d.Offered()) {
             const ButtonGroup& row = d.screen->ActionButtons();
-            ASSERT_EQ(d.Game().flow.state, FlowState::AwaitDeal) << "the human was asked to act";
+            ASSERT_EQ(d.Game().Flow().state, FlowState::AwaitDeal) << "the human was asked to act";
             ASSERT_EQ(row.FocusedId(), TableScreen::kDeal);
             for (const int32_t id : {TableScreen::kCall, TableScreen::kRaise, TableScreen::kAllIn})
                 ASSERT_FALSE(row.IsButtonActive(id));
             d.Key(193);
-            ASSERT_EQ(d.Game().flow.state, FlowState::DealPressed);
+            ASSERT_EQ(d.Game().Flow().state, FlowState::DealPressed);
             ++dealt;
         } else {
             ASSERT_GT(d.screen->StepPeriod(), 0) << "the table stopped with nothing offered";
@@ -195,21 +195,22 @@ void WatchToTheEnd(CountingTable& s, int32_t handsBefore) {
     }
     EXPECT_EQ(dealt, kOutEarlyHands - 1);
     EXPECT_EQ(handsBefore + s.hands, kOutEarlyHands) << kDrawsChanged;
-    const GameCounters& after = d.Game().counters;
+    const GameCounters& after = d.Game().Counters();
     EXPECT_EQ(after[kHandsPlayed], kOutEarlyHands);
     EXPECT_GE(after[kShowdowns], before[kShowdowns]);
     for (const int counter : {kFlopsSeen, kTurnsSeen, kRiversSeen, kWonAtShowdowns})
         EXPECT_EQ(after[size_t(counter)], before[size_t(counter)]) << GameCounterLabel(counter);
-    EXPECT_EQ(d.Game().table.seats[0].chips, 0);
+    EXPECT_EQ(d.Game().GetTable().Seats()[0].chips, 0);
 }
 
 // The game-over panel for an opponent's Local Bar win, then the statistics, then the menu.
 void CloseTheLostMatch(TableDriver& d, const std::string& shots) {
     auto* over = Unrolled<GameOverPanel>(d, shots + "-game-over");
     ASSERT_NE(over, nullptr);
-    const int32_t winner = d.Game().flow.order[0];
+    const int32_t winner = d.Game().Flow().order[0];
     ASSERT_NE(winner, 0);
-    EXPECT_EQ(over->Lines()[0], std::wstring(SeatName(d.Game().table, winner)) + L" has won the");
+    EXPECT_EQ(over->Lines()[0],
+              std::wstring(SeatName(d.Game().GetTable(), winner)) + L" has won the");
     EXPECT_EQ(over->Lines()[1], L"Local Bar");
     EXPECT_EQ(over->Lines()[2], L"Their winnings: $3000");
     d.Key(13);
@@ -219,7 +220,7 @@ void CloseTheLostMatch(TableDriver& d, const std::string& shots) {
     EXPECT_TRUE(d.codes.empty());
     d.Key(13);
     EXPECT_EQ(d.codes, std::vector<ScreenCode>{TableScreen::kMenuCode});
-    EXPECT_EQ(d.Game().active, 0);
+    EXPECT_EQ(d.Game().Active(), 0);
     EXPECT_EQ(d.Game().LastPlace(), 6);
 }
 
@@ -247,11 +248,11 @@ TEST(TableChain, EliminatedNoShowsTheStatisticsThenTheMenu) {
     auto* stats = Unrolled<GameStatsPanel>(d, "3-declined-statistics");
     ASSERT_NE(stats, nullptr);
     EXPECT_EQ(stats->EndOfMatch(), 1);
-    EXPECT_EQ(d.Game().active, 1) << "booked before the statistics were closed";
+    EXPECT_EQ(d.Game().Active(), 1) << "booked before the statistics were closed";
     d.Key(13);
     EXPECT_EQ(d.codes, std::vector<ScreenCode>{TableScreen::kMenuCode});
     EXPECT_EQ(d.screen->Child(), nullptr);
-    EXPECT_EQ(d.Game().active, 0) << "leaving the table did not book the match";
+    EXPECT_EQ(d.Game().Active(), 0) << "leaving the table did not book the match";
     EXPECT_EQ(d.Game().LastPlace(), 6);
     EXPECT_EQ(s.hands, 1) << "the match went on without the human";
 }
@@ -270,10 +271,10 @@ TEST(TableChain, AnOpponentWinsVegasWithoutASound) {
     ASSERT_NE(over, nullptr) << kDrawsChanged;
     const Match& m = d.Game();
     ASSERT_EQ(s.hands, 1) << kDrawsChanged;
-    const int32_t winner = m.flow.order[0];
+    const int32_t winner = m.Flow().order[0];
     ASSERT_NE(winner, 0) << kDrawsChanged;
-    EXPECT_EQ(m.table.seats[size_t(winner)].chips, 60000);
-    EXPECT_EQ(over->Lines()[0], std::wstring(SeatName(m.table, winner)) + L" has won the");
+    EXPECT_EQ(m.GetTable().Seats()[size_t(winner)].chips, 60000);
+    EXPECT_EQ(over->Lines()[0], std::wstring(SeatName(m.GetTable(), winner)) + L" has won the");
     EXPECT_EQ(over->Lines()[1], L"Vegas");
     EXPECT_EQ(over->Lines()[2], L"Their winnings: $60000");
     EXPECT_EQ(over->Buttons()->FocusedId(), GameOverPanel::kClose);
@@ -309,11 +310,11 @@ void WinStage(CountingTable& s, int32_t stage) {
     TableDriver& d = s.d;
     s.hands = 0;
     ASSERT_NE(dynamic_cast<StagePanel*>(d.screen->Child()), nullptr);
-    EXPECT_EQ(d.Game().gameLevel, stage - 1);
+    EXPECT_EQ(d.Game().GameLevel(), stage - 1);
     d.Key(13);  // Play
     ASSERT_TRUE(PlayToPanel(d, Policy::AllIn));
     ASSERT_NE(dynamic_cast<GameOverPanel*>(d.screen->Child()), nullptr) << kDrawsChanged;
-    ASSERT_EQ(d.Game().flow.order[0], 0) << kDrawsChanged;
+    ASSERT_EQ(d.Game().Flow().order[0], 0) << kDrawsChanged;
     EXPECT_EQ(s.hands, kStageHands[size_t(stage - 1)]) << kDrawsChanged;
 }
 
@@ -361,9 +362,9 @@ TEST(TableChain, ATournamentWonStageByStage) {
     auto* stage2 = Unrolled<StagePanel>(d, "9-stage-2");
     ASSERT_NE(stage2, nullptr);
     ExpectStagePicture(*stage2, 244, 245);
-    EXPECT_EQ(m.tournament, 1);
-    EXPECT_EQ(m.table.startingChips, 1000);
-    EXPECT_EQ(m.records.Entered[kTournamentRecord], 1);
+    EXPECT_EQ(m.Tournament(), 1);
+    EXPECT_EQ(m.GetTable().StartingChips(), 1000);
+    EXPECT_EQ(m.Records().Entered[kTournamentRecord], 1);
 
     // Stage 2 goes the same way.
     ASSERT_NO_FATAL_FAILURE(WinStage(s, 2));
@@ -402,9 +403,9 @@ TEST(TableChain, ATournamentWonStageByStage) {
     EXPECT_EQ(stats->EndOfMatch(), 1);
     d.Key(13);
     EXPECT_EQ(d.codes, std::vector<ScreenCode>{TableScreen::kMenuCode});
-    EXPECT_EQ(m.active, 0);
+    EXPECT_EQ(m.Active(), 0);
     EXPECT_EQ(m.LastPlace(), 1);
-    EXPECT_EQ(m.records.Won[kTournamentRecord], 1);
+    EXPECT_EQ(m.Records().Won[kTournamentRecord], 1);
 }
 
 // -------------------------------------------------------------------------------------------
@@ -435,7 +436,7 @@ TEST_F(StoredChain, TheQuestionLeftOpenIsAskedAgainAndTheMatchEndsTheSame) {
     }
     CountingTable s(0, Match::Storage::Files, session);
     TableDriver& d = s.d;
-    ASSERT_EQ(d.Game().active, 1);
+    ASSERT_EQ(d.Game().Active(), 1);
     d.screen->Resume(d.Window());
     auto* question = Unrolled<EliminatedPanel>(d, "14-eliminated-again");
     ASSERT_NE(question, nullptr) << "the question was not asked again";
@@ -474,7 +475,7 @@ TEST_F(StoredChain, AStageWonWithItsPanelsOpenGoesOnToTheSameNextStage) {
         }
         CountingTable s(0, Match::Storage::Files, session);
         TableDriver& d = s.d;
-        ASSERT_EQ(d.Game().active, 1) << "the tournament was lost";
+        ASSERT_EQ(d.Game().Active(), 1) << "the tournament was lost";
         d.screen->Resume(d.Window());
         auto* stage2 = Unrolled<StagePanel>(
             d, statisticsOpen ? "17-stage-2-again" : "16-stage-2-again", kRowDrawnBeforeStage);

@@ -50,7 +50,7 @@ struct TableDriver {
         harness.handler = [this](platform::Window& w, uint32_t m, platform::WParam wp,
                                  platform::LParam lp) -> platform::LResult {
             platform::LResult result = 0;
-            const int32_t stateBefore = screen->GetMatch().flow.state;
+            const int32_t stateBefore = screen->GetMatch().Flow().state;
             const ScreenCode code = screen->HandleMessage(w, m, wp, lp, result);
             if (code > 0) codes.push_back(code);
             // Like the shell: a timer tick nobody claims is killed.
@@ -112,8 +112,8 @@ struct TableDriver {
 
     // Total chips on the table: stacks and the pot.
     int32_t Chips() {
-        int32_t sum = Game().table.potTotal;
-        for (const Seat& s : Game().table.seats) sum += s.chips;
+        int32_t sum = Game().GetTable().PotTotal();
+        for (const Seat& s : Game().GetTable().Seats()) sum += s.chips;
         return sum;
     }
 };

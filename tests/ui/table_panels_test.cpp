@@ -20,7 +20,7 @@ struct PanelTable : ::testing::Test {
     void SetUp() override { d.screen->SetPanelMakers(panels.Makers()); }
     int32_t Stacks() {
         int32_t sum = 0;
-        for (const Seat& s : d.Game().table.seats) sum += s.chips;
+        for (const Seat& s : d.Game().GetTable().Seats()) sum += s.chips;
         return sum;
     }
 };
@@ -31,60 +31,60 @@ TEST_F(PanelTable, AHandGoesOnAfterStatsWereOpenedAtAnyStep) {
     for (int at = 0; at < 40; ++at) {
         TableDriver t(21);
         t.screen->SetPanelMakers(panels.Makers());
-        t.Game().gameSpeed = 3;
+        t.Game().SavedFields().gameSpeed = 3;
         t.NewGame(0);
-        const int32_t total = 6 * t.Game().table.startingChips;
+        const int32_t total = 6 * t.Game().GetTable().StartingChips();
         int steps = 0;
         ASSERT_TRUE(PlayUntil(t, [&] { return steps++ == at; }));
-        if (t.Game().flow.state == FlowState::AwaitDeal) break;  // past the first hand
-        const int32_t hand = t.Game().table.handNumber;
+        if (t.Game().Flow().state == FlowState::AwaitDeal) break;  // past the first hand
+        const int32_t hand = t.Game().GetTable().HandNumber();
         t.TapButton(TableScreen::kStats);
         ASSERT_NE(t.screen->Child(), nullptr) << "at step " << at;
-        const HandFlowFields before = t.Game().flow.Fields();
+        const HandFlowFields before = t.Game().Flow().Fields();
         t.Wait(5000);
-        EXPECT_EQ(t.Game().flow.state, before.state) << "the game moved under the panel";
-        EXPECT_EQ(t.Game().flow.message, before.message);
+        EXPECT_EQ(t.Game().Flow().state, before.state) << "the game moved under the panel";
+        EXPECT_EQ(t.Game().Flow().message, before.message);
         t.Key(13);
         ASSERT_EQ(t.screen->Child(), nullptr);
-        ASSERT_TRUE(PlayUntil(t, [&] { return t.Game().flow.state == FlowState::AwaitDeal; }))
+        ASSERT_TRUE(PlayUntil(t, [&] { return t.Game().Flow().state == FlowState::AwaitDeal; }))
             << "the hand stopped after the statistics at step " << at;
-        EXPECT_EQ(t.Game().table.handNumber, hand);
+        EXPECT_EQ(t.Game().GetTable().HandNumber(), hand);
         int32_t sum = 0;
-        for (const Seat& s : t.Game().table.seats) sum += s.chips;
+        for (const Seat& s : t.Game().GetTable().Seats()) sum += s.chips;
         EXPECT_EQ(sum, total);
     }
 }
 
 TEST_F(PanelTable, EliminatedYesWatchesTheNextHands) {
     d.NewGame(0);
-    ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().flow.state == FlowState::AwaitDeal; }));
+    ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().Flow().state == FlowState::AwaitDeal; }));
     d.screen->ApplyFlags(d.Window(), Redraw::Eliminated | Redraw::DealButton | Redraw::StopTimer);
-    EXPECT_EQ(d.Game().spectating, 1);
+    EXPECT_EQ(d.Game().SpectatingFlag(), 1);
     ASSERT_EQ(panels.opened, std::vector<int32_t>{224});
     d.Run(kOpenAndEnter);  // Yes is focused
     EXPECT_EQ(d.screen->Child(), nullptr);
     EXPECT_EQ(d.screen->ActionButtons().FocusedId(), TableScreen::kDeal);
     d.Key(193);
-    EXPECT_EQ(d.Game().flow.state, FlowState::DealPressed);
+    EXPECT_EQ(d.Game().Flow().state, FlowState::DealPressed);
 }
 
 TEST_F(PanelTable, EliminatedNoShowsTheStatisticsThenTheMenu) {
     d.NewGame(0);
-    ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().flow.state == FlowState::AwaitDeal; }));
+    ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().Flow().state == FlowState::AwaitDeal; }));
     d.screen->ApplyFlags(d.Window(), Redraw::Eliminated | Redraw::DealButton | Redraw::StopTimer);
     d.Run("wait 100\nkey 39\nkey 13");  // No
-    EXPECT_EQ(d.Game().started, 0);
+    EXPECT_EQ(d.Game().Started(), 0);
     ASSERT_EQ(panels.opened, (std::vector<int32_t>{224, 227}));
     EXPECT_EQ(panels.statsEndOfMatch, std::vector<int32_t>{1});
     d.Run(kOpenAndEnter);
     EXPECT_EQ(d.codes, std::vector<ScreenCode>{103});
-    EXPECT_EQ(d.Game().active, 0) << "leaving the table booked the match";
+    EXPECT_EQ(d.Game().Active(), 0) << "leaving the table booked the match";
 }
 
 TEST_F(PanelTable, WithoutAStatisticsPanelNoGoesStraightToTheMenu) {
     panels.failStats = true;
     d.NewGame(0);
-    ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().flow.state == FlowState::AwaitDeal; }));
+    ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().Flow().state == FlowState::AwaitDeal; }));
     d.screen->ApplyFlags(d.Window(), Redraw::Eliminated | Redraw::DealButton | Redraw::StopTimer);
     d.Run("wait 100\nkey 39\nkey 13");
     EXPECT_EQ(d.codes, std::vector<ScreenCode>{103});
@@ -93,7 +93,7 @@ TEST_F(PanelTable, WithoutAStatisticsPanelNoGoesStraightToTheMenu) {
 
 TEST_F(PanelTable, GameOverThenStatisticsLeavesTheTable) {
     d.NewGame(1);
-    ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().flow.state == FlowState::AwaitDeal; }));
+    ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().Flow().state == FlowState::AwaitDeal; }));
     d.screen->ApplyFlags(d.Window(), Redraw::GameOver | Redraw::StopTimer);
     ASSERT_EQ(panels.opened, std::vector<int32_t>{237});
     d.Run(kOpenAndEnter);
@@ -109,28 +109,28 @@ TEST_F(PanelTable, ATournamentStageWonGoesOnToTheNextStage) {
     EXPECT_EQ(d.screen->StepPeriod(), 0);
     d.Run(kOpenAndEnter);
     EXPECT_GT(d.screen->StepPeriod(), 0);
-    ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().flow.state == FlowState::AwaitDeal; }));
+    ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().Flow().state == FlowState::AwaitDeal; }));
 
-    d.Game().flow.order[0] = 0;  // as if the human had won the stage
+    d.Game().SavedFields().flow.order[0] = 0;  // as if the human had won the stage
     d.screen->ApplyFlags(d.Window(), Redraw::GameOver | Redraw::StopTimer);
     d.Run(kOpenAndEnter);  // game over
     d.Run(kOpenAndEnter);  // statistics
     EXPECT_TRUE(d.codes.empty() || d.codes.back() != 103);
-    EXPECT_EQ(d.Game().gameLevel, 1);
+    EXPECT_EQ(d.Game().GameLevel(), 1);
     EXPECT_EQ(panels.opened, (std::vector<int32_t>{242, 237, 227, 242}));
 }
 
 TEST_F(PanelTable, TheFinalStageWonShowsTheTrophyWithItsSounds) {
-    d.Game().soundOn = 1;
+    d.Game().SavedFields().soundOn = 1;
     d.NewGame(3);
     d.Run(kOpenAndEnter);
-    ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().flow.state == FlowState::AwaitDeal; }));
-    d.Game().gameLevel = 2;
-    d.Game().flow.order[0] = 0;
+    ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().Flow().state == FlowState::AwaitDeal; }));
+    d.Game().SavedFields().gameLevel = 2;
+    d.Game().SavedFields().flow.order[0] = 0;
     d.player.played.clear();
     d.screen->ApplyFlags(d.Window(), Redraw::GameOver | Redraw::StopTimer);
     d.Run(kOpenAndEnter);
-    const auto& sounds = d.Game().sounds.Table()[2];
+    const auto& sounds = d.Game().Sounds().Table()[2];
     ASSERT_GE(d.player.played.size(), 2u);
     EXPECT_EQ(d.player.played[0], (testsupport::RecordingPlayer::Played{sounds[6], true}));
     EXPECT_EQ(d.player.played[1], (testsupport::RecordingPlayer::Played{sounds[7], false}));
@@ -150,10 +150,11 @@ TEST(TablePicker, ARaiseFromACallOf20ToATotalOf60) {
     }
     d.NewGame(1);  // Card Room: blinds 10 and 20
     ASSERT_TRUE(PlayUntil(d, [&] {
-        return testsupport::HumanToAct(d) && d.Game().table.AmountToCall() == 20 &&
-               d.Game().table.MinimumRaise() <= 60 && d.Game().table.seats[0].chips >= 60;
+        return testsupport::HumanToAct(d) && d.Game().GetTable().AmountToCall() == 20 &&
+               d.Game().SavedFields().table.MinimumRaise() <= 60 &&
+               d.Game().SavedFields().table.Seats()[0].chips >= 60;
     }));
-    const int32_t minimum = d.Game().table.MinimumRaise();
+    const int32_t minimum = d.Game().GetTable().MinimumRaise();
     const platform::Image before = d.Screen();
 
     // Cancel puts everything back as it was.
@@ -171,9 +172,9 @@ TEST(TablePicker, ARaiseFromACallOf20ToATotalOf60) {
     for (int32_t v = minimum; v < 60; ++v) d.Key(195);  // the third hardware key: step up
     d.Run("key 38\nkey 13");
     ASSERT_EQ(d.codes, std::vector<ScreenCode>{222});
-    EXPECT_EQ(d.Game().flow.message, L"You raise $40");
-    EXPECT_EQ(d.Game().panels[0].GetActionText(), L" Raise $40");
-    const Seat& human = d.Game().table.seats[0];
+    EXPECT_EQ(d.Game().Flow().message, L"You raise $40");
+    EXPECT_EQ(d.Game().Panels()[0].GetActionText(), L" Raise $40");
+    const Seat& human = d.Game().GetTable().Seats()[0];
     ASSERT_GT(human.actionCount, 0);
     EXPECT_EQ(human.actions[human.actionCount - 1].kind, 2);
     EXPECT_EQ(human.actions[human.actionCount - 1].amount, 60);

@@ -86,7 +86,7 @@ inline bool HumanToAct(TableDriver& d) {
 inline void Answer(TableDriver& d, bool pen) {
     auto& row = d.screen->ActionButtons();
     int32_t id = TableScreen::kDeal;
-    if (d.Game().flow.state != FlowState::AwaitDeal) {
+    if (d.Game().Flow().state != FlowState::AwaitDeal) {
         if (row.IsButtonActive(TableScreen::kCall)) {
             id = TableScreen::kCall;
         } else if (row.IsButtonActive(TableScreen::kAllIn)) {

@@ -42,13 +42,13 @@ TEST(TableResume, MenuAndContinueAtEveryStepOfTwoHandsShowTheSameTable) {
     for (const uint32_t seed : {4u, 9u}) {
         SCOPED_TRACE(seed);
         TableDriver d(seed);
-        d.Game().gameSpeed = 3;
+        d.Game().SavedFields().gameSpeed = 3;
         d.NewGame(0);
         int steps = 0, hands = 0;
         while (hands < 2 && steps < 400) {
             if (d.screen->Child()) break;
             const platform::Image before = Shown(d);
-            const int32_t state = d.Game().flow.state;
+            const int32_t state = d.Game().Flow().state;
             // Two moments the Parts themselves show otherwise after Continue: the human's turn
             // reached but not yet raised (the choices are offered at once), and a new hand set
             // up but not yet started (the dealer marker is on its new button at once).
@@ -63,7 +63,7 @@ TEST(TableResume, MenuAndContinueAtEveryStepOfTwoHandsShowTheSameTable) {
             }
             ++steps;
             if (d.Offered()) {
-                if (d.Game().flow.state == FlowState::AwaitDeal) ++hands;
+                if (d.Game().Flow().state == FlowState::AwaitDeal) ++hands;
                 testsupport::Answer(d, false);
             } else if (d.screen->StepPeriod() > 0) {
                 d.Wait(d.screen->StepPeriod());
@@ -78,18 +78,18 @@ TEST(TableResume, MenuAndContinueAtEveryStepOfTwoHandsShowTheSameTable) {
 
 TEST(TableResume, APlayerOutOfTheMatchAndWatchingStaysOffTheTableAfterContinue) {
     TableDriver d(6);
-    d.Game().gameSpeed = 3;
+    d.Game().SavedFields().gameSpeed = 3;
     d.NewGame(0);
     // All in at every turn until the elimination question; Yes (focused): watch the rest.
     ASSERT_TRUE(testsupport::AllInUntil(
         d, [&] { return dynamic_cast<EliminatedPanel*>(d.screen->Child()) != nullptr; }, 20000));
     d.Run("wait 200\nkey 13");
     ASSERT_EQ(d.screen->Child(), nullptr);
-    ASSERT_EQ(d.Game().spectating, 1);
+    ASSERT_EQ(d.Game().SpectatingFlag(), 1);
     // Into the next hand, which the human watches from off the table.
     d.Key(193);  // Deal
     for (int i = 0; i < 30 && d.screen->StepPeriod() > 0; ++i) d.Wait(d.screen->StepPeriod());
-    ASSERT_NE(d.Game().table.seats[0].out, 0);
+    ASSERT_NE(d.Game().GetTable().Seats()[0].out, 0);
     ASSERT_TRUE(d.screen->Seats()->SeatAt(0)->Out());
     const platform::Image before = Shown(d);
     const platform::Image after = AfterMenuAndContinue(d);

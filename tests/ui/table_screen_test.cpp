@@ -24,22 +24,22 @@ ButtonState StateOf(TableDriver& d, int32_t id) {
     return b->State();
 }
 int32_t SeatChips(TableDriver& d, int seat) {
-    return d.Game().table.seats[seat].chips;
+    return d.Game().GetTable().Seats()[seat].chips;
 }
 
 // Plays until the human is to act in the situation asked for.
 bool ToHumanTurn(TableDriver& d, const std::function<bool(const Table&)>& when) {
-    return PlayUntil(d, [&] { return testsupport::HumanToAct(d) && when(d.Game().table); });
+    return PlayUntil(d, [&] { return testsupport::HumanToAct(d) && when(d.Game().GetTable()); });
 }
 
 TEST(TableScreen, CallCheckFoldAndDealByPenAndKeys) {
     TableDriver d(11);
-    d.Game().gameSpeed = 2;
+    d.Game().SavedFields().gameSpeed = 2;
     d.NewGame(0);
 
     // Facing a bet the stack covers: Call $n focused, Raise, All In; the timer stopped.
     ASSERT_TRUE(ToHumanTurn(d, [](const Table& t) { return t.CanCall(); }));
-    const int32_t toCall = d.Game().table.AmountToCall();
+    const int32_t toCall = d.Game().GetTable().AmountToCall();
     EXPECT_EQ(Label(d, 1), L"Fold");
     EXPECT_EQ(Label(d, 2), L"Call $" + std::to_wstring(toCall));
     EXPECT_EQ(StateOf(d, 2), ButtonState::Focused);
@@ -53,8 +53,8 @@ TEST(TableScreen, CallCheckFoldAndDealByPenAndKeys) {
     const int32_t before = SeatChips(d, 0);
     d.TapButton(TableScreen::kCall);
     EXPECT_EQ(SeatChips(d, 0), before - toCall);
-    EXPECT_EQ(d.Game().flow.message, L"You call $" + std::to_wstring(toCall));
-    EXPECT_EQ(d.Game().panels[0].GetActionText(), L" Call $" + std::to_wstring(toCall));
+    EXPECT_EQ(d.Game().Flow().message, L"You call $" + std::to_wstring(toCall));
+    EXPECT_EQ(d.Game().Panels()[0].GetActionText(), L" Call $" + std::to_wstring(toCall));
     EXPECT_FALSE(d.screen->ActionButtons().AnyActive());
     EXPECT_EQ(d.screen->KeyGroup(), 2);
     EXPECT_EQ(StateOf(d, TableScreen::kMenu), ButtonState::Focused);
@@ -66,10 +66,10 @@ TEST(TableScreen, CallCheckFoldAndDealByPenAndKeys) {
     EXPECT_EQ(Label(d, 2), L"Check");
     EXPECT_EQ(StateOf(d, 2), ButtonState::Focused);
     EXPECT_EQ(Label(d, 3), L"Bet");
-    const int32_t pot = d.Game().table.potTotal;
+    const int32_t pot = d.Game().GetTable().PotTotal();
     d.Key(194);
-    EXPECT_EQ(d.Game().flow.message, L"You check");
-    EXPECT_EQ(d.Game().table.potTotal, pot);
+    EXPECT_EQ(d.Game().Flow().message, L"You check");
+    EXPECT_EQ(d.Game().GetTable().PotTotal(), pot);
     EXPECT_EQ(d.screen->StepPeriod(), 1000);
 
     // Fold: the focus moved left onto Fold, then Enter. The human's cards go.
@@ -77,19 +77,19 @@ TEST(TableScreen, CallCheckFoldAndDealByPenAndKeys) {
     d.Key(37);
     ASSERT_EQ(d.screen->ActionButtons().FocusedId(), TableScreen::kDeal);
     d.Key(13);
-    EXPECT_EQ(d.Game().flow.message, L"You fold");
-    EXPECT_TRUE(d.Game().table.seats[0].folded);
+    EXPECT_EQ(d.Game().Flow().message, L"You fold");
+    EXPECT_TRUE(d.Game().GetTable().Seats()[0].folded);
     EXPECT_FALSE(d.screen->Seats()->CardAt(0).has_value());
 
     // Deal between hands only moves the flow on to the next hand's set-up.
-    ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().flow.state == FlowState::AwaitDeal; }));
+    ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().Flow().state == FlowState::AwaitDeal; }));
     EXPECT_EQ(Label(d, 1), L"Deal");
     EXPECT_EQ(StateOf(d, 1), ButtonState::Focused);
     EXPECT_EQ(d.screen->StepPeriod(), 0);
-    const int32_t hand = d.Game().table.handNumber;
+    const int32_t hand = d.Game().GetTable().HandNumber();
     d.TapButton(TableScreen::kDeal);
-    EXPECT_EQ(d.Game().flow.state, FlowState::DealPressed);
-    EXPECT_EQ(d.Game().table.handNumber, hand);
+    EXPECT_EQ(d.Game().Flow().state, FlowState::DealPressed);
+    EXPECT_EQ(d.Game().GetTable().HandNumber(), hand);
     EXPECT_EQ(d.screen->StepPeriod(), 1000);
 }
 
@@ -98,7 +98,8 @@ TEST(TableScreen, AWholeStackCallOffersOnlyFoldAndAllInWithAllInFocused) {
     d.NewGame(0);
     ASSERT_TRUE(ToHumanTurn(d, [](const Table& t) { return t.CanCall(); }));
     // The same turn with a stack no bigger than the call.
-    d.Game().table.seats[0].chips = d.Game().table.AmountToCall();
+    d.Game().SavedFields().table.SavedFields().seats[0].chips =
+        d.Game().SavedFields().table.AmountToCall();
     d.screen->ApplyFlags(d.Window(), Redraw::HumanTurn);
     EXPECT_EQ(StateOf(d, 1), ButtonState::Normal);
     EXPECT_EQ(StateOf(d, 2), ButtonState::Disabled);
@@ -108,17 +109,17 @@ TEST(TableScreen, AWholeStackCallOffersOnlyFoldAndAllInWithAllInFocused) {
     d.Key(194);  // so is Call
     EXPECT_TRUE(d.Game().HumanToAct());
     d.Key(13);
-    EXPECT_EQ(d.Game().flow.message, L"You go All In!");
+    EXPECT_EQ(d.Game().Flow().message, L"You go All In!");
     EXPECT_EQ(SeatChips(d, 0), 0);
 }
 
 TEST(TableScreen, AllInPlaysTheChipsAndThenTheAllInSoundAtTheFlush) {
     TableDriver d(5);
-    d.Game().soundOn = 1;
+    d.Game().SavedFields().soundOn = 1;
     d.NewGame(0);
     ASSERT_TRUE(ToHumanTurn(d, [](const Table& t) { return t.CanGoAllIn(); }));
     d.player.played.clear();
-    const auto& sounds = d.Game().sounds.Table()[size_t(d.Game().gameLevel)];
+    const auto& sounds = d.Game().Sounds().Table()[size_t(d.Game().GameLevel())];
     // Key up arrives on its own, so the flush that ends the action is the one heard.
     platform::LResult result = 0;
     d.screen->HandleMessage(d.Window(), platform::WM_KEYUP, 196, platform::kKeyPreviousStateBit,
@@ -126,24 +127,24 @@ TEST(TableScreen, AllInPlaysTheChipsAndThenTheAllInSoundAtTheFlush) {
     ASSERT_EQ(d.player.played.size(), 2u);
     EXPECT_EQ(d.player.played[0], (testsupport::RecordingPlayer::Played{sounds[3], true}));
     EXPECT_EQ(d.player.played[1], (testsupport::RecordingPlayer::Played{sounds[9], true}));
-    EXPECT_EQ(d.Game().sounds.Pending(), -1);
-    EXPECT_EQ(d.Game().panels[0].GetActionText(), L" All In!");
+    EXPECT_EQ(d.Game().Sounds().Pending(), -1);
+    EXPECT_EQ(d.Game().Panels()[0].GetActionText(), L" All In!");
 }
 
 TEST(TableScreen, HardwareKeysPressTheActionButtonsFromEitherRow) {
     TableDriver d(11);
     d.NewGame(0);
     // While a hand runs every action button is disabled: the keys do nothing.
-    ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().flow.state == FlowState::Betting; }));
-    const int32_t hand = d.Game().table.handNumber;
+    ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().Flow().state == FlowState::Betting; }));
+    const int32_t hand = d.Game().GetTable().HandNumber();
     for (int key : {193, 194, 195, 196}) d.Key(key);
-    EXPECT_EQ(d.Game().table.seats[0].folded, 0);
-    EXPECT_EQ(d.Game().table.handNumber, hand);
+    EXPECT_EQ(d.Game().GetTable().Seats()[0].folded, 0);
+    EXPECT_EQ(d.Game().GetTable().HandNumber(), hand);
 
     ASSERT_TRUE(ToHumanTurn(d, [](const Table& t) { return t.CanCall(); }));
     d.Key(40);  // the keys go to the menu row
     ASSERT_EQ(d.screen->KeyGroup(), 2);
-    const int32_t before = SeatChips(d, 0), toCall = d.Game().table.AmountToCall();
+    const int32_t before = SeatChips(d, 0), toCall = d.Game().GetTable().AmountToCall();
     d.Key(194);
     EXPECT_EQ(SeatChips(d, 0), before - toCall);
 }
@@ -151,7 +152,7 @@ TEST(TableScreen, HardwareKeysPressTheActionButtonsFromEitherRow) {
 TEST(TableScreen, UpAndDownWithEveryActionButtonDisabled) {
     TableDriver d(11);
     d.NewGame(0);
-    ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().flow.state == FlowState::Betting; }));
+    ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().Flow().state == FlowState::Betting; }));
     ASSERT_EQ(d.screen->KeyGroup(), 2);
     ASSERT_EQ(StateOf(d, TableScreen::kMenu), ButtonState::Focused);
     d.Key(38);
@@ -205,11 +206,11 @@ TEST(TableScreen, DealIsTheOnlyFocusedLookWhenTheKeysWentToAnEmptyActionRow) {
     d.NewGame(0);
     ASSERT_TRUE(ToHumanTurn(d, [](const Table&) { return true; }));
     d.TapButton(TableScreen::kDeal);  // Fold: the menu row has the keys and the focus
-    ASSERT_TRUE(d.Game().table.seats[0].folded);
+    ASSERT_TRUE(d.Game().GetTable().Seats()[0].folded);
     d.Key(38);  // the keys go to the action row, which offers nothing; Menu keeps its look
     ASSERT_EQ(d.screen->KeyGroup(), 1);
     ASSERT_EQ(StateOf(d, TableScreen::kMenu), ButtonState::Focused);
-    ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().flow.state == FlowState::AwaitDeal; }));
+    ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().Flow().state == FlowState::AwaitDeal; }));
     EXPECT_EQ(StateOf(d, TableScreen::kDeal), ButtonState::Focused);
     EXPECT_EQ(StateOf(d, TableScreen::kMenu), ButtonState::Normal);
     EXPECT_EQ(StateOf(d, TableScreen::kStats), ButtonState::Normal);
@@ -236,7 +237,7 @@ TEST(TableScreen, EverythingAStepOrAnActionChangesIsOnTheScreenBeforeItsSoundsAr
     // The same screen on the recording player's seam: replace the driver's player with ours.
     d.screen = std::make_unique<TableScreen>(&ears, Match::Storage::NoFiles);
     d.screen->Init();
-    d.Game().soundOn = 1;
+    d.Game().SavedFields().soundOn = 1;
     int looked = 0;
     // After each step or action: what was on the screen at each of its sounds is what it shows
     // once the step or action has been painted in full.
@@ -264,7 +265,7 @@ TEST(TableScreen, EverythingAStepOrAnActionChangesIsOnTheScreenBeforeItsSoundsAr
     d.after = [&](uint32_t message, platform::WParam, int32_t) {
         if (message == WM_TIMER) check("a step");
     };
-    ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().flow.state == FlowState::AwaitDeal; }));
+    ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().Flow().state == FlowState::AwaitDeal; }));
     EXPECT_GT(looked, 20);
 }
 
@@ -283,27 +284,27 @@ std::vector<FoldedHand> FoldEveryHand(int speed, bool quick, int soundOn) {
     // The deck of each hand by its number, whenever its Deal was pressed.
     SetTickSource(
         [](void* p) {
-            return uint32_t(7919 * static_cast<TableDriver*>(p)->Game().table.handNumber);
+            return uint32_t(7919 * static_cast<TableDriver*>(p)->Game().GetTable().HandNumber());
         },
         &d);
-    d.Game().gameSpeed = speed;
-    d.Game().soundOn = soundOn;
+    d.Game().SavedFields().gameSpeed = speed;
+    d.Game().SavedFields().soundOn = soundOn;
     d.Game().SetQuickFold(quick);
     d.NewGame(0);
     std::vector<FoldedHand> hands;
     for (int hand = 0; hand < 12; ++hand) {
         if (!PlayUntil(d, [&] { return d.Offered() || d.screen->Child(); }) || d.screen->Child())
             break;
-        if (d.Game().flow.state != FlowState::AwaitDeal) {
+        if (d.Game().Flow().state != FlowState::AwaitDeal) {
             d.player.played.clear();
             const uint64_t fold = d.harness.platform->Now();
             d.TapButton(TableScreen::kDeal);  // Fold
             while (d.screen->StepPeriod() > 0 && !d.screen->Child()) d.Wait(d.screen->StepPeriod());
-            if (d.Game().flow.state != FlowState::AwaitDeal) break;
+            if (d.Game().Flow().state != FlowState::AwaitDeal) break;
             FoldedHand h;
             h.ms = d.harness.platform->Now() - fold;
-            for (const Seat& s : d.Game().table.seats) h.chips.push_back(s.chips);
-            h.message = d.Game().flow.message;
+            for (const Seat& s : d.Game().GetTable().Seats()) h.chips.push_back(s.chips);
+            h.message = d.Game().Flow().message;
             for (size_t i = 1; i < d.player.played.size(); ++i)
                 h.waited.push_back(d.player.played[i].wait);
             hands.push_back(h);
@@ -338,19 +339,19 @@ TEST(TableScreen, QuickFoldPlaysAFoldedHandToItsResultWithinThreeSecondsAtAnySpe
 
 TEST(TableScreen, QAtTheTableSwitchesQuickFoldSaysSoAndTakesEffectAtOnce) {
     TableDriver d(11);
-    d.Game().gameSpeed = 0;
+    d.Game().SavedFields().gameSpeed = 0;
     d.NewGame(0);
     ASSERT_TRUE(ToHumanTurn(d, [](const Table&) { return true; }));
     d.TapButton(TableScreen::kDeal);  // Fold
     ASSERT_EQ(d.screen->StepPeriod(), 3000);
     d.Key(TableScreen::kQuickFoldKey);
-    EXPECT_EQ(d.Game().quickFold, 1);
+    EXPECT_EQ(d.Game().QuickFold(), 1);
     EXPECT_EQ(d.Game().Settings().quickFold, 1) << "kept in the settings store";
-    EXPECT_EQ(d.Game().flow.message, L"Quick fold on");
+    EXPECT_EQ(d.Game().Flow().message, L"Quick fold on");
     EXPECT_EQ(d.screen->StepPeriod(), kQuickFoldPeriod);
     d.Key(TableScreen::kQuickFoldKey);
-    EXPECT_EQ(d.Game().quickFold, 0);
-    EXPECT_EQ(d.Game().flow.message, L"Quick fold off");
+    EXPECT_EQ(d.Game().QuickFold(), 0);
+    EXPECT_EQ(d.Game().Flow().message, L"Quick fold off");
     EXPECT_EQ(d.screen->StepPeriod(), 3000);
 }
 
@@ -366,9 +367,9 @@ struct BeforePayment : HandObserver {
     void StreetDealt(const Table&) override {}
     void PotAboutToBePaid(const Table& t) override {
         chips.clear();
-        for (const Seat& s : t.seats) chips.push_back(s.chips);
-        pot = t.potTotal;
-        bands = t.potCount;
+        for (const Seat& s : t.Seats()) chips.push_back(s.chips);
+        pot = t.PotTotal();
+        bands = t.PotCount();
         contested = !t.AllButOneFolded();
     }
     void PotPaid(const Table&, const HandFlowFields&) override {}
@@ -377,7 +378,7 @@ struct BeforePayment : HandObserver {
 TEST(TableScreen, TheShowdownShowsTheStacksAndPotFromBeforeThePaymentUntilEachResult) {
     TableDriver d(2);
     BeforePayment before;
-    d.Game().flow.SetObserver(&before);
+    d.Game().SavedFields().flow.SetObserver(&before);
     d.NewGame(2);
     const auto shown = [&] {
         std::vector<int32_t> v;
@@ -388,7 +389,7 @@ TEST(TableScreen, TheShowdownShowsTheStacksAndPotFromBeforeThePaymentUntilEachRe
     std::vector<int32_t> last;
     int results = 0;
     d.after = [&](uint32_t message, platform::WParam, int32_t stateBefore) {
-        const int32_t state = d.Game().flow.state;
+        const int32_t state = d.Game().Flow().state;
         const bool reveal = state == FlowState::Showdown || state == FlowState::RevealHands ||
                             state == FlowState::AnnounceResults;
         if (message != WM_TIMER || before.chips.empty() || !before.contested || before.bands < 2)
@@ -401,9 +402,9 @@ TEST(TableScreen, TheShowdownShowsTheStacksAndPotFromBeforeThePaymentUntilEachRe
             results = 0;
         } else if (!last.empty() && stateBefore == FlowState::AnnounceResults) {
             // A result: its seat alone shows its stack after the payment.
-            const int seat = d.Game().flow.announcedSeat;
+            const int seat = d.Game().Flow().announcedSeat;
             std::vector<int32_t> expected = last;
-            expected[size_t(seat)] = d.Game().table.seats[seat].chips;
+            expected[size_t(seat)] = d.Game().GetTable().Seats()[seat].chips;
             EXPECT_EQ(shown(), expected) << "result of seat " << seat;
             if (state != FlowState::HandEnd) {
                 EXPECT_EQ(d.screen->PotCaption()->GetLabel(),
@@ -413,7 +414,7 @@ TEST(TableScreen, TheShowdownShowsTheStacksAndPotFromBeforeThePaymentUntilEachRe
             ++results;
             if (state == FlowState::HandEnd) {
                 for (int s = 0; s < kSeatCount; ++s)
-                    EXPECT_EQ(shown()[size_t(s)], d.Game().table.seats[s].chips);
+                    EXPECT_EQ(shown()[size_t(s)], d.Game().GetTable().Seats()[s].chips);
                 EXPECT_GE(results, 2);
                 checked = true;
             }
@@ -425,7 +426,7 @@ TEST(TableScreen, TheShowdownShowsTheStacksAndPotFromBeforeThePaymentUntilEachRe
     testsupport::AllInUntil(
         d, [&] { return checked; }, 4000);
     d.after = nullptr;
-    d.Game().flow.SetObserver(nullptr);
+    d.Game().SavedFields().flow.SetObserver(nullptr);
     EXPECT_TRUE(checked) << "no showdown with a side pot was played";
 }
 
@@ -461,12 +462,12 @@ TEST(TableScreen, StepTimerPeriodsBySpeedAndSound) {
     for (int speed = 0; speed < 4; ++speed) {
         for (int sound = 0; sound < 2; ++sound) {
             TableDriver d(3);
-            d.Game().gameSpeed = speed;
-            d.Game().soundOn = sound;
+            d.Game().SavedFields().gameSpeed = speed;
+            d.Game().SavedFields().soundOn = sound;
             d.NewGame(1);
             EXPECT_EQ(d.screen->StepPeriod(), 3000 / (speed + 1));
             d.Wait(d.screen->StepPeriod());  // the hand starts: the hole cards are dealt
-            ASSERT_EQ(d.Game().flow.state, FlowState::DealHoleCards);
+            ASSERT_EQ(d.Game().Flow().state, FlowState::DealHoleCards);
             EXPECT_EQ(d.screen->StepPeriod(), (sound ? 150 : 250) / (speed + 1))
                 << "speed " << speed << " sound " << sound;
         }
@@ -475,9 +476,9 @@ TEST(TableScreen, StepTimerPeriodsBySpeedAndSound) {
 
 TEST(TableScreen, TheStepTimerKeepsItsPhaseWhenRestartedAtTheSamePeriod) {
     TableDriver d(3);
-    d.Game().gameSpeed = 3;
+    d.Game().SavedFields().gameSpeed = 3;
     d.NewGame(1);
-    ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().flow.state == FlowState::Betting; }));
+    ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().Flow().state == FlowState::Betting; }));
     ASSERT_EQ(d.screen->StepPeriod(), 750);
     d.harness.ClearLog();
     d.Wait(300);
@@ -494,7 +495,7 @@ TEST(TableScreen, TheStepTimerKeepsItsPhaseWhenRestartedAtTheSamePeriod) {
 TEST(TableScreen, ResumeBetweenHandsOffersDealAndMidHandLetsTheFlowGoOn) {
     TableDriver d(11);
     d.NewGame(0);
-    ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().flow.state == FlowState::AwaitDeal; }));
+    ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().Flow().state == FlowState::AwaitDeal; }));
     d.Run("key 40\nkey 13");  // Menu
     ASSERT_EQ(d.codes.back(), 103);
     d.screen->Resume(d.Window());
@@ -505,15 +506,15 @@ TEST(TableScreen, ResumeBetweenHandsOffersDealAndMidHandLetsTheFlowGoOn) {
     EXPECT_EQ(d.screen->KeyGroup(), 1);
 
     d.Key(193);
-    ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().flow.state == FlowState::Betting; }));
+    ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().Flow().state == FlowState::Betting; }));
     d.Run("key 13");  // Menu (the keys are on the menu row while the hand runs)
     d.screen->Resume(d.Window());
     d.Run("");
     EXPECT_FALSE(d.screen->ActionButtons().AnyActive());
     EXPECT_GT(d.screen->StepPeriod(), 0);
-    const int32_t hand = d.Game().table.handNumber;
-    ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().flow.state == FlowState::AwaitDeal; }));
-    EXPECT_EQ(d.Game().table.handNumber, hand) << "the same hand went on to its end";
+    const int32_t hand = d.Game().GetTable().HandNumber();
+    ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().Flow().state == FlowState::AwaitDeal; }));
+    EXPECT_EQ(d.Game().GetTable().HandNumber(), hand) << "the same hand went on to its end";
 }
 
 // Thirty hands and more at every speed, half by the pen and half by the keys; the chips are
@@ -521,22 +522,22 @@ TEST(TableScreen, ResumeBetweenHandsOffersDealAndMidHandLetsTheFlowGoOn) {
 TEST(TableScreen, ThirtyHandsAtEverySpeed) {
     for (int speed = 0; speed < 4; ++speed) {
         TableDriver d(100 + uint32_t(speed));
-        d.Game().gameSpeed = speed;
-        d.Game().soundOn = speed % 2;
+        d.Game().SavedFields().gameSpeed = speed;
+        d.Game().SavedFields().soundOn = speed % 2;
         d.NewGame(speed % 3);
-        const int32_t total = 6 * d.Game().table.startingChips;
+        const int32_t total = 6 * d.Game().GetTable().StartingChips();
         int hands = 0;
         int32_t lastHand = -1;
         for (int i = 0; i < 200000 && hands < 32; ++i) {
             Match& m = d.Game();
-            if (m.flow.state == FlowState::AwaitDeal && m.table.handNumber != lastHand) {
-                lastHand = m.table.handNumber;
+            if (m.Flow().state == FlowState::AwaitDeal && m.GetTable().HandNumber() != lastHand) {
+                lastHand = m.GetTable().HandNumber();
                 ++hands;
                 int32_t sum = 0;
-                for (const Seat& s : m.table.seats) sum += s.chips;
+                for (const Seat& s : m.GetTable().Seats()) sum += s.chips;
                 ASSERT_EQ(sum, total) << "speed " << speed << " hand " << hands;
             }
-            if (m.active == 0 || m.flow.state == FlowState::Idle) {
+            if (m.Active() == 0 || m.Flow().state == FlowState::Idle) {
                 d.NewGame(speed % 3);  // the match ended: another one
                 continue;
             }
@@ -545,7 +546,7 @@ TEST(TableScreen, ThirtyHandsAtEverySpeed) {
             } else if (d.Offered()) {
                 testsupport::Answer(d, hands % 2 == 0);
             } else {
-                ASSERT_GT(d.screen->StepPeriod(), 0) << "stuck in state " << m.flow.state;
+                ASSERT_GT(d.screen->StepPeriod(), 0) << "stuck in state " << m.Flow().state;
                 d.Wait(d.screen->StepPeriod());
             }
         }

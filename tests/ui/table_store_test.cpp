@@ -26,13 +26,13 @@ struct StoredTable : ::testing::Test {
     static void ToFirstDeal(TableDriver& d, int venue) {
         d.NewGame(venue);
         if (venue == 3) d.Run("wait 100\nkey 13");  // the stage panel's Play
-        ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().flow.state == FlowState::AwaitDeal; }));
+        ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().Flow().state == FlowState::AwaitDeal; }));
     }
     // The human's chips go to seat 1, and the question is raised as the hand's end raises it.
     static void EliminateHuman(TableDriver& d) {
-        Table& t = d.Game().table;
-        t.seats[1].chips += t.seats[0].chips;
-        t.seats[0].chips = 0;
+        Table& t = d.Game().SavedFields().table;
+        t.SavedFields().seats[1].chips += t.SavedFields().seats[0].chips;
+        t.SavedFields().seats[0].chips = 0;
         d.screen->ApplyFlags(d.Window(),
                              Redraw::Eliminated | Redraw::DealButton | Redraw::StopTimer);
         ASSERT_NE(dynamic_cast<EliminatedPanel*>(d.screen->Child()), nullptr);
@@ -45,17 +45,17 @@ TEST_F(StoredTable, AnUnansweredEliminationQuestionIsAskedAgainOnContinue) {
         ToFirstDeal(*d, 0);
         EliminateHuman(*d);
         ASSERT_TRUE(d->screen->StoreGame().Ok());
-        EXPECT_EQ(d->Game().spectating, 1) << "storing changed the game being played";
+        EXPECT_EQ(d->Game().SpectatingFlag(), 1) << "storing changed the game being played";
     }
     auto next = Start();
-    ASSERT_EQ(next->Game().active, 1);
+    ASSERT_EQ(next->Game().Active(), 1);
     next->screen->Resume(next->Window());
     ASSERT_NE(dynamic_cast<EliminatedPanel*>(next->screen->Child()), nullptr);
     next->Run("wait 100\nkey 39\nkey 13");  // No
     ASSERT_NE(dynamic_cast<GameStatsPanel*>(next->screen->Child()), nullptr);
     next->Run("wait 100\nkey 13");
     EXPECT_EQ(next->codes, std::vector<ScreenCode>{TableScreen::kMenuCode});
-    EXPECT_EQ(next->Game().active, 0);
+    EXPECT_EQ(next->Game().Active(), 0);
 }
 
 TEST_F(StoredTable, AnAnsweredQuestionIsNotAskedAgain) {
@@ -83,8 +83,8 @@ TEST_F(StoredTable, NoToWatchingThenLeavingWithTheStatisticsOpenEndsTheMatch) {
         ASSERT_TRUE(d->screen->StoreGame().Ok());
     }
     auto next = Start();
-    EXPECT_EQ(next->Game().active, 0) << "a match the player declined came back";
-    EXPECT_EQ(next->Game().records.Placement[0], 6.0f) << "the place was not booked";
+    EXPECT_EQ(next->Game().Active(), 0) << "a match the player declined came back";
+    EXPECT_EQ(next->Game().Records().Placement[0], 6.0f) << "the place was not booked";
 }
 
 TEST_F(StoredTable, AStageWonWithItsPanelsOpenContinuesAtTheNextStage) {
@@ -94,10 +94,10 @@ TEST_F(StoredTable, AStageWonWithItsPanelsOpenContinuesAtTheNextStage) {
             auto d = Start();
             ToFirstDeal(*d, 3);
             Match& m = d->Game();
-            const int32_t all = 6 * m.table.startingChips;
-            for (Seat& s : m.table.seats) s.chips = 0;
-            m.table.seats[0].chips = all;
-            m.flow.order = {0, 1, 2, 3, 4, 5};
+            const int32_t all = 6 * m.GetTable().StartingChips();
+            for (Seat& s : m.SavedFields().table.SavedFields().seats) s.chips = 0;
+            m.SavedFields().table.SavedFields().seats[0].chips = all;
+            m.SavedFields().flow.order = {0, 1, 2, 3, 4, 5};
             m.MatchEnd();
             d->screen->ApplyFlags(d->Window(), Redraw::GameOver | Redraw::StopTimer);
             ASSERT_NE(dynamic_cast<GameOverPanel*>(d->screen->Child()), nullptr);
@@ -108,9 +108,9 @@ TEST_F(StoredTable, AStageWonWithItsPanelsOpenContinuesAtTheNextStage) {
             ASSERT_TRUE(d->screen->StoreGame().Ok());
         }
         auto next = Start();
-        ASSERT_EQ(next->Game().active, 1) << "the tournament was lost";
-        EXPECT_EQ(next->Game().tournament, 1);
-        EXPECT_EQ(next->Game().gameLevel, 1);
+        ASSERT_EQ(next->Game().Active(), 1) << "the tournament was lost";
+        EXPECT_EQ(next->Game().Tournament(), 1);
+        EXPECT_EQ(next->Game().GameLevel(), 1);
         next->screen->Resume(next->Window());
         EXPECT_NE(dynamic_cast<StagePanel*>(next->screen->Child()), nullptr);
         next.reset();

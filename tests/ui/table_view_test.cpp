@@ -32,7 +32,7 @@ Rect InvalidBounds(TableDriver& d) {
 
 TEST(TableView, EveryStepIsDrawnAsAFullRepaintWouldAndOnlyHandStartsRepaintAll) {
     TableDriver d(31);
-    d.Game().gameSpeed = 3;
+    d.Game().SavedFields().gameSpeed = 3;
     d.NewGame(0);
     const Rect whole = d.Window().ClientRect();
     int steps = 0, full = 0;
@@ -55,11 +55,11 @@ TEST(TableView, EveryStepIsDrawnAsAFullRepaintWouldAndOnlyHandStartsRepaintAll) 
         }
     };
     int hands = 0;
-    int32_t last = d.Game().table.handNumber;
+    int32_t last = d.Game().GetTable().HandNumber();
     for (int i = 0; i < 3000 && hands < 12; ++i) {
         if (d.screen->Child()) {
             d.Run("wait 100\nkey 13");
-        } else if (d.Game().active == 0) {
+        } else if (d.Game().Active() == 0) {
             d.NewGame(0);
         } else if (d.Offered()) {
             testsupport::Answer(d, false);
@@ -69,10 +69,10 @@ TEST(TableView, EveryStepIsDrawnAsAFullRepaintWouldAndOnlyHandStartsRepaintAll) 
             d.Wait(d.screen->StepPeriod());
         }
         ASSERT_EQ(DifferenceFromAFullRepaint(d), "")
-            << "after a step in hand " << d.Game().table.handNumber << ", state "
-            << d.Game().flow.state;
-        if (d.Game().table.handNumber != last) {
-            last = d.Game().table.handNumber;
+            << "after a step in hand " << d.Game().GetTable().HandNumber() << ", state "
+            << d.Game().Flow().state;
+        if (d.Game().GetTable().HandNumber() != last) {
+            last = d.Game().GetTable().HandNumber();
             ++hands;
         }
     }
@@ -136,7 +136,7 @@ TEST(TableView, AFoldRemovesExactlyTheSeatsCardArea) {
         if (message == platform::WM_KEYUP) region = d.Window().InvalidRegion();
     };
     d.Key(193);
-    ASSERT_TRUE(d.Game().table.seats[0].folded);
+    ASSERT_TRUE(d.Game().GetTable().Seats()[0].folded);
     const Rect cards{88, 190, 120 + 31, 190 + 43};
     for (int y = cards.top; y < cards.bottom; ++y) {
         for (int x = cards.left; x < cards.right; ++x) ASSERT_TRUE(region.Contains(x, y));
@@ -227,10 +227,10 @@ TEST(TableView, SeatZerosCardsAreFaceUpAndASeatOutDrawsNothing) {
 TEST(TableView, TheBoardShowsEachCoveredCardAsItsLeftStrip) {
     TableDriver d;
     d.NewGame(0);
-    Table& t = d.Game().table;
-    t.board.count = 5;
+    Table& t = d.Game().SavedFields().table;
+    t.SavedFields().board.count = 5;
     const Card cards[5] = {{0, 0, 1}, {1, 4, 1}, {2, 10, 1}, {3, 1, 1}, {1, 12, 1}};
-    for (int i = 0; i < 5; ++i) t.board.cards[i] = cards[i];
+    for (int i = 0; i < 5; ++i) t.SavedFields().board.cards[i] = cards[i];
     d.Window().Invalidate();
     d.Run("");
     // The same board composed from the card pieces over the table as it is drawn.
@@ -250,7 +250,7 @@ TEST(TableView, ALongMessageIsErasedWithoutCuttingIntoTheHeads) {
     TableDriver d;
     d.NewGame(0);
     d.Run("");
-    HandFlow& flow = d.Game().flow;
+    HandFlow& flow = d.Game().SavedFields().flow;
     flow.SetMessage(L"Christopher wins $123456 with a Flush");
     ASSERT_GE(LabelFont(true)->Measure(flow.message).width, 160);
     d.screen->ApplyFlags(d.Window(), Redraw::Message);
@@ -274,12 +274,13 @@ TEST(TableView, ResultsInGreenAndRedAndTheWinnersTakeOnThePotCaption) {
     TableDriver d(7);
     d.NewGame(0);
     ASSERT_TRUE(PlayUntil(d, [&] {
-        return d.Game().flow.state == FlowState::AwaitDeal && !d.Game().table.AllButOneFolded();
+        return d.Game().Flow().state == FlowState::AwaitDeal &&
+               !d.Game().GetTable().AllButOneFolded();
     }));
-    const HandFlow& flow = d.Game().flow;
+    const HandFlow& flow = d.Game().Flow();
     int winners = 0;
     for (int s = 0; s < kSeatCount; ++s) {
-        const SeatPanel& panel = d.Game().panels[size_t(s)];
+        const SeatPanel& panel = d.Game().Panels()[size_t(s)];
         if (!panel.resultShown) continue;
         const SeatView& view = *d.screen->Seats()->SeatAt(s);
         EXPECT_EQ(view.ActionColour(), panel.isWinner ? kGreen : kRed) << "seat " << s;
@@ -303,9 +304,10 @@ TEST(TableView, TheWinnersTakeCaptionLeavesOutASidePotToALowerHand) {
     TableDriver d(7);
     d.NewGame(0);
     ASSERT_TRUE(PlayUntil(d, [&] {
-        return d.Game().flow.state == FlowState::AwaitDeal && !d.Game().table.AllButOneFolded();
+        return d.Game().Flow().state == FlowState::AwaitDeal &&
+               !d.Game().GetTable().AllButOneFolded();
     }));
-    HandFlow& flow = d.Game().flow;
+    HandFlow& flow = d.Game().SavedFields().flow;
     const struct {
         int32_t topCount;
         std::array<int32_t, kSeatCount> winnings;
@@ -329,10 +331,10 @@ TEST(TableView, WithoutItsPictureOrCardsTheTableStillPlays) {
     EXPECT_FALSE(d.screen->Init());
     d.NewGame(0);
     int hands = 0;
-    int32_t last = d.Game().table.handNumber;
+    int32_t last = d.Game().GetTable().HandNumber();
     ASSERT_TRUE(PlayUntil(d, [&] {
-        if (d.Game().table.handNumber != last) {
-            last = d.Game().table.handNumber;
+        if (d.Game().GetTable().HandNumber() != last) {
+            last = d.Game().GetTable().HandNumber();
             ++hands;
         }
         return hands >= 3;

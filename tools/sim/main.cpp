@@ -158,8 +158,8 @@ int main(int argc, char** argv) {
         Match match(&player, storage, session);
         // Sound on, so that every sound event goes through the table; the player is silent and
         // the option as stored is put back before the match is saved.
-        const int32_t storedSoundOn = match.soundOn;
-        match.soundOn = 1;
+        const int32_t storedSoundOn = match.SoundOn();
+        match.SetOptions(1, match.GameSpeed());
 
         // Simulated hands go only where --hand-history says, never into the player's history.
         match.StopHandHistory();
@@ -198,7 +198,7 @@ int main(int argc, char** argv) {
         for (const std::string& note : runner.ViolationNotes()) {
             std::fprintf(stderr, "quendal-sim: violation: %s\n", note.c_str());
         }
-        match.soundOn = storedSoundOn;
+        match.SetOptions(storedSoundOn, match.GameSpeed());
         report = match.SaveAll();
     }
 

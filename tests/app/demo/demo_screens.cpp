@@ -7,6 +7,7 @@
 
 #include "platform/font.h"
 #include "platform/resource_entry.h"
+#include "progress/match.h"
 #include "progress/paths.h"
 
 namespace quendal::app::demo {
@@ -85,7 +86,7 @@ class DemoTable : public TableScreenApi {
         window.Invalidate();
     }
     void Resume(Window& window) override { window.Invalidate(); }
-    bool GameInProgress() const override { return match_.active != 0; }
+    bool GameInProgress() const override { return match_.Active() != 0; }
     int SoundOn() const override { return soundOn_; }
     int GameSpeed() const override { return speed_; }
     void SetOptions(int soundOn, int gameSpeed) override {
