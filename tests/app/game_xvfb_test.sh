@@ -8,25 +8,8 @@
 set -u
 game=$1
 probe=$2
-for tool in Xvfb xdotool xwd; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed (./scripts/deps.sh)"; exit 77; }
-done
-
-. "$(dirname "$0")/../support/waits.sh"
-
-work=$(mktemp -d)
-chmod 700 "$work"
-pids=()
-xvfb_pid=
-cleanup() {
-  stop_processes "${pids[@]}"
-  if [ -n "$xvfb_pid" ]; then kill -TERM "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
-  # KEEP=DIR keeps the screen dumps and the game's output there, for a look after a failure.
-  [ -n "${KEEP:-}" ] && cp -r "$work" "$KEEP"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/../support/x_session.sh"
+x_session Xvfb xdotool xwd
 
 # -noreset: the server would reset when the game closes (its last client) and refuse xwd meanwhile.
 xvfb_start "$work" -screen 0 1280x1024x24 -nolisten tcp -noreset ||

@@ -6,23 +6,8 @@
 # Usage: small_screen_xvfb_test.sh QUENDAL      (exit 77: the X tools are not installed)
 set -u
 game=$1
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed (./scripts/deps.sh)"; exit 77; }
-done
-
-. "$(dirname "$0")/../support/waits.sh"
-
-work=$(mktemp -d)
-chmod 700 "$work"
-pids=()
-xvfb_pid=
-cleanup() {
-  stop_processes "${pids[@]}"
-  if [ -n "$xvfb_pid" ]; then kill -TERM "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/../support/x_session.sh"
+x_session Xvfb xdotool
 
 xvfb_start "$work" -screen 0 200x240x24 -nolisten tcp -noreset ||
   fail "Xvfb did not start: $(cat "$work/xvfb.log")"

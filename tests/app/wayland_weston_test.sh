@@ -13,25 +13,8 @@ set -u
 game=$1
 find=$2
 shots=$3
-for tool in Xvfb xdotool xwd weston; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed (./scripts/deps.sh)"; exit 77; }
-done
-
-. "$(dirname "$0")/../support/waits.sh"
-
-work=$(mktemp -d)
-chmod 700 "$work"
-pids=()
-xvfb_pid=
-cleanup() {
-  stop_processes "${pids[@]}"
-  if [ -n "$xvfb_pid" ]; then kill -TERM "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
-  # KEEP=DIR keeps the dumps, the logs and the headless screenshots there.
-  [ -n "${KEEP:-}" ] && cp -r "$work" "$KEEP"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/../support/x_session.sh"
+x_session Xvfb xdotool xwd weston
 
 # --- 1. The screens as the headless program draws them (the same fresh data folder).
 cat >"$work/script.txt" <<EOF

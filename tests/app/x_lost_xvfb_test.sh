@@ -10,23 +10,15 @@ set -u
 game=$1
 probe=$2
 save_probe=$3
-for tool in Xvfb xdotool xwd; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed (./scripts/deps.sh)"; exit 77; }
-done
-
-. "$(dirname "$0")/../support/waits.sh"
-
-work=$(mktemp -d)
-chmod 700 "$work"
-pids=()
-xvfb_pid=
+. "$(dirname "$0")/../support/x_session.sh"
+x_session Xvfb xdotool xwd
+# The game may hang on the lost server: its processes are killed outright.
 cleanup() {
   for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; done
   if [ -n "$xvfb_pid" ]; then kill -TERM "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
   [ -n "${KEEP:-}" ] && cp -r "$work" "$KEEP"
   rm -rf "$work"
 }
-trap cleanup EXIT
 fail() { echo "FAIL: $*"; [ -f "$work/game.log" ] && sed 's/^/  game: /' "$work/game.log"; exit 1; }
 
 start_xvfb() {

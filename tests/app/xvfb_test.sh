@@ -11,25 +11,8 @@
 set -u
 demo=$1
 probe=$2
-for tool in Xvfb xdotool xwd xlogo; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed (./scripts/deps.sh)"; exit 77; }
-done
-
-. "$(dirname "$0")/../support/waits.sh"
-
-work=$(mktemp -d)
-chmod 700 "$work"
-pids=()
-xvfb_pid=
-cleanup() {
-  stop_processes "${pids[@]}"
-  if [ -n "$xvfb_pid" ]; then kill -TERM "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
-  # KEEP=DIR keeps the screen dumps and the programs' output there, for a look after a failure.
-  [ -n "${KEEP:-}" ] && cp -r "$work" "$KEEP"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/../support/x_session.sh"
+x_session Xvfb xdotool xwd xlogo
 
 # -noreset: with its last client gone the server would reset, and a program starting meanwhile
 # would find no display (SDL then falls back to a driver that shows nothing).
