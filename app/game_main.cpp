@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/desktop_main.h"
+#include "app/game_main.h"
 #include "app/platform_sound.h"
 #include "engine/seam.h"
 #include "resources/resources.h"
@@ -16,7 +17,7 @@ constexpr char kVersion[] = "Quendal 1.0\n";
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int quendal::app::RunGame(int argc, char** argv) {
     using namespace quendal;
     app::DesktopOptions options;
     bool version = false;
