@@ -26,7 +26,8 @@ const chromiumPath = process.env.QUENDAL_CHROMIUM || '/usr/bin/chromium';
 // Device pixels the game's own tests look at: focused items are blue.
 const NEW_GAME = [120, 138], LOCAL_BAR = [120, 85], CONTINUE = [120, 100];
 const BUTTON1 = [25, 306], BUTTON1_LOOK = [8, 306], MENU_LOOK = [20, 290];
-const CONTINUE_LOOK = [40, 100];
+const CONTINUE_LOOK = [40, 100], NEW_GAME_LOOK = [40, 131], OPTIONS_LOOK = [40, 167];
+const INSTRUCTIONS = [120, 240], EXIT = [120, 275];
 
 // The table after a start at the Local Bar, in virtual time: the same script natively and in
 // the page.
@@ -105,6 +106,10 @@ async function pagePoint(page, [x, y]) {
 async function touch(page, at) {
   const [x, y] = await pagePoint(page, at);
   await page.touchscreen.tap(x, y);
+}
+async function clickDevice(page, at) {
+  const [x, y] = await pagePoint(page, at);
+  await page.mouse.click(x, y);
 }
 async function waitForLook(page, at, blue, what, timeout = 60000) {
   const started = Date.now();
@@ -272,7 +277,8 @@ async function main() {
     });
     await context.close();
 
-    await check('idle at the menu for 10 s: no timers, no frames', async () => {
+    await check('a desktop: idle at the menu for 10 s, no timers, no frames; keys, help, Exit',
+      async () => {
       const idle = await browser.newContext({ viewport: { width: 1280, height: 800 } });
       await idle.addInitScript(() => {
         window.__calls = { timeouts: 0, intervals: 0, frames: 0 };
@@ -303,6 +309,21 @@ async function main() {
       figures.push(`idle at the menu for 10 s: ${used.timeouts} timeouts, ${used.intervals} ` +
         `intervals, ${used.frames} animation frames, ${used.drawn} frames drawn`);
       assert.deepStrictEqual(used, { timeouts: 0, intervals: 0, frames: 0, drawn: 0 });
+
+      // Keys, then the help page in a tab of its own, then Exit: the game ends, stored.
+      await p.keyboard.press('ArrowDown');
+      await waitForLook(p, OPTIONS_LOOK, true, 'Options focused after the down arrow');
+      assert.ok(!isBlue(pixelAt(await canvasPixels(p), NEW_GAME_LOOK)), 'New Game unfocused');
+      const [help] = await Promise.all([idle.waitForEvent('page'), clickDevice(p, INSTRUCTIONS)]);
+      await help.waitForLoadState();
+      assert.ok(help.url().endsWith('/qndl_hlp_home.html'), `the help page: ${help.url()}`);
+      await help.close();
+      await clickDevice(p, EXIT);
+      await p.waitForSelector('#notice:not([hidden])', { timeout: 30000 });
+      assert.ok(/ended/.test(await p.textContent('#notice')), 'the page says the game ended');
+      await stored(p);
+      assert.ok(await p.evaluate(() => Module.FS.stat('/quendal/settings.reg').size > 0),
+        'the settings stored at the end');
       await idle.close();
     });
 
