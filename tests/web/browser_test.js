@@ -27,7 +27,8 @@ const chromiumPath = process.env.QUENDAL_CHROMIUM || '/usr/bin/chromium';
 const NEW_GAME = [120, 138], LOCAL_BAR = [120, 85], CONTINUE = [120, 100];
 const BUTTON1 = [25, 306], BUTTON1_LOOK = [8, 306], MENU_LOOK = [20, 290];
 const CONTINUE_LOOK = [40, 100], NEW_GAME_LOOK = [40, 131], OPTIONS_LOOK = [40, 167];
-const INSTRUCTIONS = [120, 240], EXIT = [120, 275];
+const INSTRUCTIONS = [120, 240], EXIT = [120, 275], OPTIONS = [120, 175];
+const SOUND_ON = [78, 126], SOUND_OFF_LOOK = [150, 119], OPTIONS_OK = [82, 229];
 
 // The table after a start at the Local Bar, in virtual time: the same script natively and in
 // the page.
@@ -37,7 +38,12 @@ let failures = 0;
 const errors = []; // console errors of every page
 const figures = [];
 
+// QUENDAL_WEB_ONLY=PATTERN runs only the checks whose names match (the phone's checks build on
+// each other).
+const only = process.env.QUENDAL_WEB_ONLY ? new RegExp(process.env.QUENDAL_WEB_ONLY) : null;
+
 async function check(name, body) {
+  if (only && !only.test(name)) return;
   const started = Date.now();
   try {
     await body();
@@ -326,6 +332,41 @@ async function main() {
         'the settings stored at the end');
       await idle.close();
     });
+
+    await check('sound: switched on, the sounds play through Web Audio, each held to its end',
+      async () => {
+        const sound = await browser.newContext({ viewport: { width: 480, height: 640 } });
+        await sound.addInitScript(() => {
+          window.__sounds = [];
+          const start = AudioBufferSourceNode.prototype.start;
+          AudioBufferSourceNode.prototype.start = function () {
+            window.__sounds.push({ at: performance.now(), length: this.buffer.duration });
+            return start.apply(this, arguments);
+          };
+        });
+        const p = await sound.newPage();
+        watch(p, 'sound');
+        await p.goto(server.url);
+        await firstFrame(p);
+        await clickDevice(p, OPTIONS);
+        await waitForLook(p, SOUND_OFF_LOOK, true, 'the options panel, sound off');
+        await clickDevice(p, SOUND_ON);
+        await clickDevice(p, OPTIONS_OK);
+        await waitForLook(p, NEW_GAME_LOOK, true, 'the menu after the options');
+        await clickDevice(p, NEW_GAME);
+        await waitForLook(p, [30, 80], true, 'Local Bar focused on the venue panel');
+        await clickDevice(p, LOCAL_BAR);
+        // At the Local Bar every sound of a hand's start plays in wait mode: the next one
+        // starts only once the one before has been heard to its end.
+        await p.waitForFunction(() => window.__sounds.length >= 3, null, { timeout: 30000 });
+        assert.strictEqual(await p.evaluate(() => Module.quendal.audio.state), 'running');
+        const heard = await p.evaluate(() => window.__sounds);
+        for (let i = 0; i + 1 < heard.length; ++i) {
+          const gap = heard[i + 1].at - heard[i].at, length = heard[i].length * 1000;
+          assert.ok(gap >= length - 5, `sound ${i + 1} came ${gap} ms after a ${length} ms sound`);
+        }
+        await sound.close();
+      });
 
     await check('no errors in any page\'s console', async () => {
       assert.deepStrictEqual(errors, []);
