@@ -26,6 +26,10 @@ constexpr char kUsage[] =
     "  --scale N          magnify the 240 x 320 screen N times (1 to 16; default: the largest\n"
     "                     that fits the desktop)\n"
     "  --data-dir DIR     keep the saved game and the settings in DIR\n"
+    "  --hand-history FILE  append every hand you play to FILE\n"
+    "  --hand-history-header quendal|known-site\n"
+    "                     begin each hand with the game's name, or as the site tracking tools\n"
+    "                     know best writes it\n"
     "  --quick-fold       play the hands you are out of quickly\n"
     "  --headless         run without a window (virtual time, no sound)\n"
     "  --script FILE      with --headless: play the script FILE\n"
@@ -65,7 +69,7 @@ int RunDesktopProgram(int argc, char** argv, const ScreenFactory& screens) {
         }
         // The value of an option is never taken for an option itself.
         if (arg == "--scale" || arg == "--data-dir" || arg == "--script" || arg == "--screen" ||
-            arg == "--hand-history") {
+            arg == "--hand-history" || arg == "--hand-history-header") {
             ++i;
         }
     }
@@ -106,6 +110,30 @@ int RunDesktopProgram(int argc, char** argv, const ScreenFactory& screens) {
                 }
             }
             SetHandHistoryOverride(file);
+            continue;
+        } else if (arg == "--hand-history-header" || arg.starts_with("--hand-history-header=")) {
+            std::string word;
+            if (arg == "--hand-history-header") {
+                if (i + 1 >= rest.size()) {
+                    std::fprintf(stderr,
+                                 "%s: --hand-history-header: a value is missing (quendal or "
+                                 "known-site)\n",
+                                 program);
+                    return 2;
+                }
+                word = rest[++i];
+            } else {
+                word = arg.substr(22);
+            }
+            HandHistoryHeader header = HandHistoryHeader::Quendal;
+            if (!ParseHandHistoryHeader(word, header)) {
+                std::fprintf(stderr,
+                             "%s: --hand-history-header: expected quendal or known-site, got "
+                             "'%s'\n",
+                             program, Excerpt(word).c_str());
+                return 2;
+            }
+            SetHandHistoryHeaderOverride(header);
             continue;
         } else if (arg == "--quick-fold") {
             SetQuickFoldOverride(true);

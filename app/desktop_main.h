@@ -7,6 +7,7 @@
 //   --screen WxH                 emulate a device screen of another size (refused like one)
 //   --data-dir DIR               keep the settings and the saved game in DIR
 //   --hand-history FILE          append every hand the player plays to FILE
+//   --hand-history-header WORD   quendal or known-site: how each hand's header begins
 //   --help                       what these are
 //
 // Only --headless runs without a window: with no display to open one on, the program says so

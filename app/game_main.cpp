@@ -22,6 +22,10 @@ constexpr char kUsage[] =
     "  --hand-history FILE\n"
     "                     append every hand you play to FILE, in the text form poker\n"
     "                     tracking tools import\n"
+    "  --hand-history-header quendal|known-site\n"
+    "                     begin each hand with \"Quendal Hand\" (the default: the hands say\n"
+    "                     which game played them), or with the header of the site tracking\n"
+    "                     tools know best, for tools that import no other\n"
     "  --quick-fold       play the rest of a hand you are out of (folded, all in, or\n"
     "                     watching) quickly, up to its result; Q at the table switches it\n"
     "                     on and off for good\n"
@@ -42,7 +46,8 @@ constexpr char kVersion[] = "Quendal 1.0\n";
 
 // Options that take a value: their value is never read as an option itself.
 bool TakesValue(const char* arg) {
-    for (const char* o : {"--scale", "--data-dir", "--hand-history", "--script", "--screen"}) {
+    for (const char* o : {"--scale", "--data-dir", "--hand-history", "--hand-history-header",
+                          "--script", "--screen"}) {
         if (std::strcmp(arg, o) == 0) return true;
     }
     return false;

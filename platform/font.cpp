@@ -1,86 +1,107 @@
 #include "platform/font.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_TRUETYPE_TABLES_H
-#include FT_DRIVER_H
-#include FT_MODULE_H
-
 #include <algorithm>
-#include <cmath>
-#include <string>
-#include <unordered_map>
+#include <cstdlib>
 #include <vector>
+
+#include "platform/glyph_set.h"
 
 namespace quendal::platform {
 
-const char* const kRegularFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-const char* const kBoldFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-
 namespace {
-
-FT_Library Library() {
-    static FT_Library library = [] {
-        FT_Library lib = nullptr;
-        if (FT_Init_FreeType(&lib) != 0) return FT_Library(nullptr);
-        // The fonts' hinting in its modern form: outlines snap to whole pixels vertically
-        // (crisp baselines and x-heights) but keep their designed widths, so the glyphs fit
-        // the font's own advances. The older, both-ways hinting changes the advances (a "C"
-        // one pixel wider, an "l" one narrower), which spaces labels unevenly. Pinned, so that
-        // text is the same on every machine and the same as the pictures' text.
-        FT_UInt version = TT_INTERPRETER_VERSION_40;
-        FT_Property_Set(lib, "truetype", "interpreter-version", &version);
-        return lib;
-    }();
-    return library;
-}
 
 int RoundDiv(int64_t a, int64_t b) {
     return int((2 * a + b) / (2 * b));
 }
 
+// The stored size nearest to `ppem`; between two, the smaller.
+const GlyphSize* NearestSize(const GlyphFace& face, int ppem) {
+    const GlyphSize* best = nullptr;
+    for (int i = 0; i < face.sizeCount; ++i) {
+        const GlyphSize& s = face.sizes[i];
+        if (!best || std::abs(s.ppem - ppem) < std::abs(best->ppem - ppem)) best = &s;
+    }
+    return best;
+}
+
 }  // namespace
 
 struct Font::Impl {
-    FT_Face face = nullptr;
-    struct Entry {
-        Glyph glyph;
-        FT_UInt index = 0;  // in the face, for kerning
-        std::vector<uint8_t> coverage;
-    };
-    const Entry& Get(char32_t ch);
-    std::unordered_map<char32_t, std::unique_ptr<Entry>> cache;
-    Entry blank;  // control characters: no ink, no advance
+    const GlyphSet* set = nullptr;
+    std::vector<Glyph> glyphs;  // by the set's index; the replacement last
+    std::vector<uint8_t> coverage;
+    const unsigned char* kerns = nullptr;  // pairs of 3 bytes
+    int kernCount = 0;
+    Glyph blank;  // control characters: no ink, no advance
 
-    ~Impl() {
-        if (face) FT_Done_Face(face);
+    // The set's index of `ch`, or -1 outside the set.
+    int IndexOf(char32_t ch) const {
+        const char32_t* end = set->chars + set->charCount;
+        const char32_t* it = std::lower_bound(set->chars, end, ch);
+        return it != end && *it == ch ? int(it - set->chars) : -1;
     }
+    bool Read(const GlyphSize& size);
 };
 
-std::unique_ptr<Font> Font::Create(const FontDesc& desc) {
-    FT_Library lib = Library();
-    if (!lib) return nullptr;
-    const char* path = desc.weight >= 600 ? kBoldFontFile : kRegularFontFile;
-    auto impl = std::make_unique<Impl>();
-    // FreeType maps the file and reads only the tables and glyphs it needs, which keeps the
-    // start-up quick (reading a whole font file into memory first cost several milliseconds).
-    if (FT_New_Face(lib, path, 0, &impl->face) != 0) {
-        impl->face = nullptr;
-        return nullptr;
+// The stored stream of one size (layout: glyph_set.h) into glyphs; false when it is cut short or
+// does not add up, which a build of the program never makes.
+bool Font::Impl::Read(const GlyphSize& size) {
+    const unsigned char* p = size.data;
+    const unsigned char* const end = size.data + size.size;
+    struct Header {
+        int advance, left, top, width, rows;
+        size_t offset;
+    };
+    std::vector<Header> headers;
+    const int count = set->charCount + 1;
+    headers.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        if (end - p < 5) return false;
+        Header h{p[0], int8_t(p[1]), int8_t(p[2]), p[3], p[4], coverage.size()};
+        p += 5;
+        const size_t bytes = size_t(h.width) * size_t(h.rows);
+        while (coverage.size() - h.offset < bytes) {
+            if (p == end) return false;
+            if (*p != 0) {
+                coverage.push_back(*p++);
+                continue;
+            }
+            if (end - p < 2) return false;
+            const size_t run = size_t(p[1]) + 1;
+            if (coverage.size() - h.offset + run > bytes) return false;
+            coverage.insert(coverage.end(), run, 0);
+            p += 2;
+        }
+        headers.push_back(h);
     }
-    FT_Face face = impl->face;
-    const int64_t upem = face->units_per_EM > 0 ? face->units_per_EM : 2048;
-    int64_t ascentUnits = face->ascender;
-    int64_t descentUnits = -face->descender;
+    if (end - p < 2) return false;
+    kernCount = p[0] | (p[1] << 8);
+    p += 2;
+    if (end - p != 3 * kernCount) return false;
+    kerns = p;
+    // Pointers only now that the coverage no longer moves.
+    glyphs.resize(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const Header& h = headers[size_t(i)];
+        Glyph& g = glyphs[size_t(i)];
+        g.advance = h.advance;
+        g.left = h.left;
+        g.top = h.top;
+        g.width = h.width;
+        g.rows = h.rows;
+        g.coverage = h.width > 0 && h.rows > 0 ? coverage.data() + h.offset : nullptr;
+    }
+    return true;
+}
+
+std::unique_ptr<Font> Font::Create(const FontDesc& desc) {
+    const GlyphSet& set = kGlyphSet;
+    const GlyphFace& face = desc.weight >= 600 ? set.bold : set.regular;
+    const int64_t upem = face.unitsPerEm > 0 ? face.unitsPerEm : 2048;
+    const int64_t ascentUnits = face.ascent;
     // The cell is measured with the font's own line extent (ascent + descent as the system
     // tables give them), the way a positive height is meant.
-    if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2))) {
-        if (os2->usWinAscent + os2->usWinDescent > 0) {
-            ascentUnits = os2->usWinAscent;
-            descentUnits = os2->usWinDescent;
-        }
-    }
-    const int64_t cellUnits = std::max<int64_t>(ascentUnits + descentUnits, 1);
+    const int64_t cellUnits = std::max<int64_t>(face.ascent + face.descent, 1);
     const int height = desc.height == 0 ? 12 : desc.height;
     int ppem, cell, ascent;
     if (height > 0) {
@@ -88,11 +109,22 @@ std::unique_ptr<Font> Font::Create(const FontDesc& desc) {
         ppem = std::max(1, RoundDiv(int64_t(height) * upem, cellUnits));
         ascent = RoundDiv(int64_t(height) * ascentUnits, cellUnits);
     } else {
-        ppem = -height;
+        // Beyond what the int arithmetic below holds, the nearest stored size serves anyway.
+        ppem = height < -4096 ? 4096 : -height;
         cell = std::max(1, RoundDiv(int64_t(ppem) * cellUnits, upem));
         ascent = RoundDiv(int64_t(ppem) * ascentUnits, upem);
     }
-    if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(ppem)) != 0) return nullptr;
+    const GlyphSize* size = NearestSize(face, ppem);
+    if (!size) return nullptr;
+    if (size->ppem != ppem) {
+        // Another size is served whole by the nearest stored one, as its em height asks it.
+        ppem = size->ppem;
+        cell = std::max(1, RoundDiv(int64_t(ppem) * cellUnits, upem));
+        ascent = RoundDiv(int64_t(ppem) * ascentUnits, upem);
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->set = &set;
+    if (!impl->Read(*size)) return nullptr;
     std::unique_ptr<Font> font(new Font(desc, std::move(impl)));
     font->cellHeight_ = cell;
     font->ascent_ = ascent;
@@ -110,58 +142,28 @@ bool Font::IsBold() const {
 }
 
 const Font::Glyph& Font::GetGlyph(char32_t ch) const {
-    return impl_->Get(ch).glyph;
+    if (ch < 0x20 || ch == 0x7F) return impl_->blank;
+    const int index = impl_->IndexOf(ch);
+    return impl_->glyphs[index >= 0 ? size_t(index) : impl_->glyphs.size() - 1];
 }
 
 int Font::Kerning(char32_t left, char32_t right) const {
-    const FT_UInt a = impl_->Get(left).index;
-    const FT_UInt b = impl_->Get(right).index;
-    if (a == 0 || b == 0 || !FT_HAS_KERNING(impl_->face)) return 0;
-    FT_Vector kern{0, 0};
-    // The font's kerning pair, scaled and fitted to whole pixels as FreeType does it.
-    if (FT_Get_Kerning(impl_->face, a, b, FT_KERNING_DEFAULT, &kern) != 0) return 0;
-    return int((kern.x + 32) >> 6);
-}
-
-const Font::Impl::Entry& Font::Impl::Get(char32_t ch) {
-    if (ch < 0x20 || ch == 0x7F) return blank;
-    auto it = cache.find(ch);
-    if (it != cache.end()) return *it->second;
-    auto entry = std::make_unique<Entry>();
-    // Hinted outlines rendered with grey anti-aliasing: crisp at small sizes.
-    entry->index = FT_Get_Char_Index(face, FT_ULong(ch));
-    if (FT_Load_Glyph(face, entry->index, FT_LOAD_DEFAULT) == 0 &&
-        FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0) {
-        const FT_GlyphSlot slot = face->glyph;
-        const FT_Bitmap& bm = slot->bitmap;
-        Glyph& g = entry->glyph;
-        // The font's own advance (its design width at this size), rounded to whole pixels
-        // glyph by glyph, so a letter takes the same room wherever it stands.
-        g.advance = int((slot->linearHoriAdvance + 0x8000) >> 16);
-        if (bm.pixel_mode == FT_PIXEL_MODE_GRAY && bm.width > 0 && bm.rows > 0) {
-            g.left = slot->bitmap_left;
-            g.top = slot->bitmap_top;
-            g.width = int(bm.width);
-            g.rows = int(bm.rows);
-            entry->coverage.resize(size_t(g.width) * size_t(g.rows));
-            for (int y = 0; y < g.rows; ++y) {
-                const unsigned char* row = bm.pitch >= 0
-                                               ? bm.buffer + y * bm.pitch
-                                               : bm.buffer + (g.rows - 1 - y) * (-bm.pitch);
-                for (int x = 0; x < g.width; ++x) {
-                    const unsigned v = row[x];
-                    entry->coverage[size_t(y) * size_t(g.width) + size_t(x)] =
-                        uint8_t(bm.num_grays == 256 || bm.num_grays <= 1
-                                    ? v
-                                    : v * 255 / unsigned(bm.num_grays - 1));
-                }
-            }
-            g.coverage = entry->coverage.data();
-        }
+    const int a = impl_->IndexOf(left), b = impl_->IndexOf(right);
+    if (a < 0 || b < 0) return 0;
+    // The pairs are sorted by left and then right index: a binary search over them.
+    const unsigned key = unsigned(a) << 8 | unsigned(b);
+    int lo = 0, hi = impl_->kernCount;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        const unsigned char* pair = impl_->kerns + 3 * mid;
+        const unsigned k = unsigned(pair[0]) << 8 | pair[1];
+        if (k == key) return int8_t(pair[2]);
+        if (k < key)
+            lo = mid + 1;
+        else
+            hi = mid;
     }
-    const Entry& result = *entry;
-    cache.emplace(ch, std::move(entry));
-    return result;
+    return 0;
 }
 
 namespace {

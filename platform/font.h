@@ -1,6 +1,13 @@
-// Fonts made from a description and rendered with FreeType. Whatever face is asked for, the
-// pinned DejaVu Sans files are used (regular below weight 600, bold from 600 on), so that text
-// looks the same on every machine whatever fonts it has installed.
+// Fonts made from a description, drawn from glyphs rendered at build time (glyph_set.h) from the
+// pinned DejaVu Sans files: whatever face is asked for, DejaVu Sans serves it (regular below
+// weight 600, bold from 600 on), so that text looks the same on every machine, and the program
+// opens no font file and needs no font library when it runs.
+//
+// The stored glyphs cover printable ASCII and Latin-1 (U+0020 to U+007E, U+00A0 to U+00FF), the
+// card suits, U+FFFD and a few typographic marks (dashes, curly quotes, bullet, ellipsis, euro).
+// Any other character draws the font's replacement glyph, an outlined box with the advance of its
+// own, and never kerns. They are stored at 9 to 13 pixels per em; a description of another size
+// gets the nearest stored size, whole: its em, cell height and ascent are that size's.
 #pragma once
 
 #include <cstdint>
@@ -22,13 +29,9 @@ struct FontDesc {
     int pitchAndFamily = 0;
 };
 
-// The pinned font files.
-extern const char* const kRegularFontFile;
-extern const char* const kBoldFontFile;
-
 class Font {
   public:
-    // nullptr when the font file cannot be read.
+    // nullptr only when the built-in glyphs are missing or damaged, which a build never makes.
     static std::unique_ptr<Font> Create(const FontDesc& desc);
     ~Font();
     Font(const Font&) = delete;
@@ -60,7 +63,8 @@ class Font {
         int rows = 0;
         const uint8_t* coverage = nullptr;  // rows * width bytes
     };
-    // Rendered on first use and kept; the answer stays valid as long as the font.
+    // Control characters (below U+0020, and U+007F) have no ink and no advance. The answer
+    // stays valid as long as the font.
     const Glyph& GetGlyph(char32_t ch) const;
     // How much the pen moves between `left` and `right` besides the advance of `left`
     // (negative: closer), in whole pixels.

@@ -25,9 +25,24 @@ constexpr size_t kTempSuffixLength = 6;
 FileFaultHook gFaultHook = nullptr;
 void* gFaultContext = nullptr;
 
+FileCallMadeHook gMadeHook = nullptr;
+void* gMadeContext = nullptr;
+
 // The error a test wants the call to fail with, or 0.
 int Injected(FileCall call) {
     return gFaultHook ? gFaultHook(call, gFaultContext) : 0;
+}
+
+// Wraps a call as it is made: answers its result (errno as the call left it), and tells a test
+// it was made.
+template <typename Result>
+Result Made(FileCall call, Result result) {
+    if (gMadeHook) {
+        const int error = errno;
+        gMadeHook(call, gMadeContext);
+        errno = error;
+    }
+    return result;
 }
 
 std::string Quoted(const std::filesystem::path& path) {
@@ -45,7 +60,7 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
             errno = fault;
             return false;
         }
-        ssize_t done = ::write(fd, data, size);
+        ssize_t done = Made(FileCall::Write, ::write(fd, data, size));
         if (done < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -105,7 +120,7 @@ bool FinalTarget(const std::filesystem::path& target, std::filesystem::path& fin
             error = fault;
             return false;
         }
-        if (::lstat(path.c_str(), &info) != 0) {
+        if (Made(FileCall::Inspect, ::lstat(path.c_str(), &info)) != 0) {
             if (errno == ENOENT) {
                 exists = false;
                 return true;
@@ -135,6 +150,11 @@ bool FinalTarget(const std::filesystem::path& target, std::filesystem::path& fin
 void SetFileFaultHook(FileFaultHook hook, void* context) {
     gFaultHook = hook;
     gFaultContext = context;
+}
+
+void SetFileCallMadeHook(FileCallMadeHook hook, void* context) {
+    gMadeHook = hook;
+    gMadeContext = context;
 }
 
 std::string DescribeFileError(int error, FileCall call, const std::filesystem::path& path) {
@@ -210,7 +230,7 @@ bool AtomicFileWriter::Begin(const std::filesystem::path& target) {
     if (const int fault = Injected(FileCall::CreateTemp)) {
         errno = fault;
     } else {
-        fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+        fd = Made(FileCall::CreateTemp, ::mkostemp(pattern.data(), O_CLOEXEC));
     }
     if (fd < 0) return Fail(errno, FileCall::CreateTemp, final);
     // Marks the file as a save in progress, so that no other save takes it for a leftover.
@@ -218,7 +238,7 @@ bool AtomicFileWriter::Begin(const std::filesystem::path& target) {
     if (exists) {
         // Keep the permissions (and, for the superuser, the owner) of the file being replaced.
         const int fault = Injected(FileCall::CopyMode);
-        if (fault || ::fchmod(fd, old.st_mode & 07777) != 0) {
+        if (fault || Made(FileCall::CopyMode, ::fchmod(fd, old.st_mode & 07777)) != 0) {
             const int failed = fault ? fault : errno;
             ::close(fd);
             ::unlink(pattern.c_str());
@@ -266,16 +286,19 @@ bool AtomicFileWriter::Commit() {
     bool ok = Flush();
     if (ok) {
         const int fault = Injected(FileCall::Sync);
-        if (fault || ::fsync(fd_) != 0) ok = Fail(fault ? fault : errno, FileCall::Sync, target);
+        if (fault || Made(FileCall::Sync, ::fsync(fd_)) != 0) {
+            ok = Fail(fault ? fault : errno, FileCall::Sync, target);
+        }
     }
     const int closeFault = Injected(FileCall::Close);
-    const int closed = ::close(fd_);
+    const int closed = Made(FileCall::Close, ::close(fd_));
     const int closeError = closeFault ? closeFault : (closed != 0 ? errno : 0);
     fd_ = -1;
     if (ok && closeError) ok = Fail(closeError, FileCall::Close, target);
     if (ok) {
         const int fault = Injected(FileCall::Rename);
-        if (fault || ::rename(tempPath_.c_str(), targetPath_.c_str()) != 0) {
+        if (fault ||
+            Made(FileCall::Rename, ::rename(tempPath_.c_str(), targetPath_.c_str())) != 0) {
             ok = Fail(fault ? fault : errno, FileCall::Rename, target);
         }
     }
@@ -285,12 +308,15 @@ bool AtomicFileWriter::Commit() {
         // opened included.
         const int openFault = Injected(FileCall::OpenFolder);
         const int dir =
-            openFault ? -1 : ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            openFault ? -1
+                      : Made(FileCall::OpenFolder,
+                             ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (dir < 0) {
             ok = Fail(openFault ? openFault : errno, FileCall::OpenFolder, target);
         } else {
             const int fault = Injected(FileCall::SyncFolder);
-            const int error = fault ? fault : (::fsync(dir) != 0 ? errno : 0);
+            const int error =
+                fault ? fault : (Made(FileCall::SyncFolder, ::fsync(dir)) != 0 ? errno : 0);
             ::close(dir);
             if (error != 0 && error != EINVAL && error != ENOTSUP) {
                 ok = Fail(error, FileCall::SyncFolder, target);

@@ -38,6 +38,10 @@ inline constexpr int kFileCallCount = 9;
 // error number, without making it. nullptr: no faults.
 using FileFaultHook = int (*)(FileCall call, void* context);
 void SetFileFaultHook(FileFaultHook hook, void* context);
+// Test seam: told after each of those calls is made for real (not when a fault stood in for
+// it), so that a test can tell a call made from one left out. nullptr: nobody is told.
+using FileCallMadeHook = void (*)(FileCall call, void* context);
+void SetFileCallMadeHook(FileCallMadeHook hook, void* context);
 
 // The error of a failed call on `path` in words, e.g. "no permission to write in the folder
 // '/home/ann/.local/share/quendal'" or "the disk is full".

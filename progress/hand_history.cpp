@@ -4,9 +4,14 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <sys/random.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -21,29 +26,136 @@ namespace quendal {
 
 namespace {
 
-// Hands of one run are numbered after the second the history was opened, so that numbers stay
-// unique from run to run (the tools take a number seen twice for the same hand).
-constexpr int64_t kHandsPerStamp = 1000000;
+// The tools take a number seen twice for the same hand, so each run's hands are numbered from
+// a random start: 18 digits from 10^17 on, far above any real site's numbers (so hands merged
+// with the player's own never clash) and below 2^63 (the tools keep them as 64-bit integers).
+// A file that holds hands already goes on past its last number, a random gap further, so that
+// numbers increase through the file and two runs appending to it at once still differ.
+constexpr int64_t kFirstNumbers = 100000000000000000;  // 10^17
+constexpr int64_t kNumberSpan = 800000000000000000;    // starts in [10^17, 9 * 10^17)
+constexpr int64_t kLastNumber = INT64_MAX - (int64_t{1} << 40);
+constexpr int64_t kGapAfterFile = int64_t{1} << 32;
+// How much of the end of an existing file is read for its last hand number (a hand is about a
+// kilobyte).
+constexpr std::streamoff kTailBytes = 64 * 1024;
+
+// The words that begin every hand's header line.
+constexpr const char* kQuendalHeader = "Quendal Hand #";
+constexpr const char* kKnownSiteHeader = "PokerStars Hand #";
 
 std::filesystem::path& OverridePath() {
     static std::filesystem::path path;
     return path;
 }
 
+struct HeaderChoice {
+    bool set = false;
+    HandHistoryHeader header = HandHistoryHeader::Quendal;
+};
+
+HeaderChoice& HeaderOverride() {
+    static HeaderChoice choice;
+    return choice;
+}
+
 int64_t SystemClock() {
     return static_cast<int64_t>(std::time(nullptr));
 }
 
-std::string Dollars(int64_t amount) {
-    return "$" + std::to_string(amount);
+// The system's random bytes; should they fail, the time to the nanosecond and the process id,
+// which still differ between processes.
+uint64_t SystemRandom() {
+    uint64_t value = 0;
+#if defined(__EMSCRIPTEN__)
+    // In a browser: its random bytes (emscripten's library has getentropy, not getrandom).
+    if (::getentropy(&value, sizeof value) == 0) return value;
+#else
+    if (::getrandom(&value, sizeof value, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof value)) {
+        return value;
+    }
+#endif
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    value =
+        static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+    value ^= static_cast<uint64_t>(::getpid()) << 40;
+    // A 64-bit mix, so that nearby inputs give far-apart starts.
+    value ^= value >> 33;
+    value *= 0xff51afd7ed558ccdULL;
+    value ^= value >> 33;
+    return value;
 }
 
+// The number of the last hand header in the end of the file, or 0.
+int64_t LastHandNumberIn(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return 0;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return 0;
+    const std::streamoff from = size > kTailBytes ? size - kTailBytes : 0;
+    in.seekg(from);
+    std::string tail(static_cast<size_t>(size - from), '\0');
+    in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
+    tail.resize(static_cast<size_t>(in.gcount()));
+    int64_t last = 0;
+    for (size_t at = tail.find(" Hand #"); at != std::string::npos;
+         at = tail.find(" Hand #", at + 1)) {
+        int64_t number = 0;
+        size_t i = at + 7;
+        while (i < tail.size() && std::isdigit(static_cast<unsigned char>(tail[i])) &&
+               number <= (INT64_MAX - 9) / 10) {
+            number = number * 10 + (tail[i++] - '0');
+        }
+        if (i < tail.size() && tail[i] == ':' && number > last) last = number;
+    }
+    return last;
+}
+
+std::string Chips(int64_t amount) {
+    return std::to_string(amount);
+}
+
+// The date as the layout writes it: the hour without a leading zero.
+std::string DateText(const std::tm& parts) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d/%02d/%02d %d:%02d:%02d", parts.tm_year + 1900,
+                  parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec);
+    return text;
+}
+
+// Whether US Eastern summer time is in force at `seconds` (UTC): from 2:00 local standard
+// time on the second Sunday of March to 2:00 local summer time on the first Sunday of
+// November.
+bool EasternSummerTime(int64_t seconds, int year) {
+    const auto sundayOf = [year](int month, int nth) {
+        std::tm first{};
+        first.tm_year = year - 1900;
+        first.tm_mon = month - 1;
+        first.tm_mday = 1;
+        const std::time_t at = ::timegm(&first);
+        std::tm parts{};
+        ::gmtime_r(&at, &parts);
+        const int firstSunday = 1 + (7 - parts.tm_wday) % 7;
+        first.tm_mday = firstSunday + 7 * (nth - 1);
+        return static_cast<int64_t>(::timegm(&first));
+    };
+    const int64_t starts = sundayOf(3, 2) + 7 * 3600;  // 2:00 EST is 7:00 UTC
+    const int64_t ends = sundayOf(11, 1) + 6 * 3600;   // 2:00 EDT is 6:00 UTC
+    return seconds >= starts && seconds < ends;
+}
+
+// "2025/03/01 12:00:00 UTC [2025/03/01 7:00:00 ET]": the time where it was played, then the
+// site's own time, which the tools read.
 std::string DateText(int64_t seconds) {
+    std::tm utc{};
     const std::time_t when = static_cast<std::time_t>(seconds);
-    std::tm parts{};
-    char text[40] = "1970/01/01 00:00:00";
-    if (::gmtime_r(&when, &parts)) std::strftime(text, sizeof text, "%Y/%m/%d %H:%M:%S", &parts);
-    return std::string(text) + " UTC";
+    if (!::gmtime_r(&when, &utc)) return "1970/01/01 0:00:00 UTC [1969/12/31 19:00:00 ET]";
+    const int64_t eastern =
+        seconds - (EasternSummerTime(seconds, utc.tm_year + 1900) ? 4 : 5) * int64_t{3600};
+    const std::time_t there = static_cast<std::time_t>(eastern);
+    std::tm et{};
+    ::gmtime_r(&there, &et);
+    return DateText(utc) + " UTC [" + DateText(et) + " ET]";
 }
 
 std::string CardsText(const Card* cards, int32_t count) {
@@ -55,13 +167,9 @@ std::string CardsText(const Card* cards, int32_t count) {
     return text + "]";
 }
 
-// The game's wording of a hand without its leading blank.
-std::string HandText(const HandValue& value) {
-    std::wstring described;
-    DescribeHand(described, value);
-    std::string text = ToUtf8(described);
-    while (!text.empty() && text.front() == ' ') text.erase(0, 1);
-    return text;
+// A lone side pot is just "side pot"; several are numbered "side pot-1", "side pot-2" ...
+std::string SidePotNumber(size_t index, size_t potCount) {
+    return potCount > 2 ? "-" + std::to_string(index) : std::string();
 }
 
 bool ValidSeat(int32_t seat) {
@@ -167,6 +275,43 @@ std::string PlayerFileProblem(const std::filesystem::path& file) {
 
 }  // namespace
 
+std::string HandText(const HandValue& value) {
+    // Rank 0 is the Ace, 12 the Deuce.
+    static const char* const kNames[kRankCount] = {"Ace",  "King",  "Queen", "Jack", "Ten",
+                                                   "Nine", "Eight", "Seven", "Six",  "Five",
+                                                   "Four", "Three", "Deuce"};
+    static const char* const kPlurals[kRankCount] = {"Aces",  "Kings",  "Queens", "Jacks", "Tens",
+                                                     "Nines", "Eights", "Sevens", "Sixes", "Fives",
+                                                     "Fours", "Threes", "Deuces"};
+    auto rank = [](int32_t r) { return r >= 0 && r < kRankCount ? r : 0; };
+    const int32_t r1 = rank(value.values[0]);
+    const int32_t r2 = rank(value.values[1]);
+    // A straight's lowest card is four ranks below its top; past the Deuce comes the Ace.
+    const int32_t low = (r1 + 4) % kRankCount;
+    switch (value.category) {
+        case StraightFlush:
+            if (r1 == 0) return "a Royal Flush";
+            return std::string("a straight flush, ") + kNames[low] + " to " + kNames[r1];
+        case Quads:
+            return std::string("four of a kind, ") + kPlurals[r1];
+        case FullHouse:
+            return std::string("a full house, ") + kPlurals[r1] + " full of " + kPlurals[r2];
+        case Flush:
+            return std::string("a flush, ") + kNames[r1] + " high";
+        case Straight:
+            return std::string("a straight, ") + kNames[low] + " to " + kNames[r1];
+        case Trips:
+            return std::string("three of a kind, ") + kPlurals[r1];
+        case Pairs:
+            if (value.pairCount == 2) {
+                return std::string("two pair, ") + kPlurals[r1] + " and " + kPlurals[r2];
+            }
+            return std::string("a pair of ") + kPlurals[r1];
+        default:
+            return std::string("high card ") + kNames[r1];
+    }
+}
+
 std::string CardText(const Card& card) {
     static constexpr char kRanks[] = "AKQJT98765432";
     static constexpr char kSuits[] = "cdhs";
@@ -184,7 +329,33 @@ const std::filesystem::path& HandHistoryOverride() {
     return OverridePath();
 }
 
-HandHistory::HandHistory(Clock clock) : clock_(clock ? clock : &SystemClock) {}
+bool ParseHandHistoryHeader(std::string_view word, HandHistoryHeader& header) {
+    if (word == "quendal") {
+        header = HandHistoryHeader::Quendal;
+    } else if (word == "known-site") {
+        header = HandHistoryHeader::KnownSite;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void SetHandHistoryHeaderOverride(HandHistoryHeader header) {
+    HeaderOverride() = HeaderChoice{true, header};
+}
+
+void ClearHandHistoryHeaderOverride() {
+    HeaderOverride() = HeaderChoice{};
+}
+
+bool HandHistoryHeaderOverride(HandHistoryHeader& header) {
+    if (!HeaderOverride().set) return false;
+    header = HeaderOverride().header;
+    return true;
+}
+
+HandHistory::HandHistory(Clock clock, NumberSource numbers)
+    : clock_(clock ? clock : &SystemClock), numbers_(numbers ? numbers : &SystemRandom) {}
 
 bool HandHistory::Open(const std::filesystem::path& file, std::string& error) {
     inHand_ = false;
@@ -194,7 +365,13 @@ bool HandHistory::Open(const std::filesystem::path& file, std::string& error) {
     if (!error.empty()) return false;
     if (!file_.Open(file, error)) return false;
     wroteAny_ = file_.SizeAtOpen() > 0;
-    sessionStamp_ = clock_();
+    const uint64_t random = numbers_();
+    const int64_t last = wroteAny_ ? LastHandNumberIn(file) : 0;
+    if (last >= kFirstNumbers && last < kLastNumber) {
+        firstNumber_ = last + 1 + static_cast<int64_t>(random % kGapAfterFile);
+    } else {
+        firstNumber_ = kFirstNumbers + static_cast<int64_t>(random % kNumberSpan);
+    }
     handsWritten_ = 0;
     return true;
 }
@@ -226,12 +403,14 @@ void HandHistory::HandStarted(const Table& table) {
     holeCardsWritten_ = false;
     street_ = 0;
     runOutAt_ = std::string::npos;
+    betMade_ = false;
     text_.clear();
 
-    const int64_t number = sessionStamp_ * kHandsPerStamp + handsWritten_ + 1;
-    Line("Quendal Hand #" + std::to_string(number) + ": Hold'em No Limit (" +
-         Dollars(table.bigBlind / 2) + "/" + Dollars(table.bigBlind) + ") - " + DateText(clock_()));
-    Line("Table '" + tableName_ + "' 6-max Seat #" + std::to_string(table.button + 1) +
+    // Two blanks after the number, where the site writes a kind of table for some.
+    Line(std::string(header_ == HandHistoryHeader::KnownSite ? kKnownSiteHeader : kQuendalHeader) +
+         std::to_string(NextHandNumber()) + ":  Hold'em No Limit (" + Chips(table.bigBlind / 2) +
+         "/" + Chips(table.bigBlind) + ") - " + DateText(clock_()));
+    Line("Table '" + tableName_ + "' 6-max (Play Money) Seat #" + std::to_string(table.button + 1) +
          " is the button");
     for (int32_t s = 0; s < kSeatCount; ++s) {
         SeatNote& note = seats_[s];
@@ -242,7 +421,7 @@ void HandHistory::HandStarted(const Table& table) {
         note.name = ToUtf8(SeatName(table, s));
         note.streetBase = seat.committed;
         Line("Seat " + std::to_string(s + 1) + ": " + note.name + " (" +
-             Dollars(int64_t{seat.chips} + seat.committed) + " in chips)");
+             Chips(int64_t{seat.chips} + seat.committed) + " in chips)");
     }
 }
 
@@ -252,7 +431,7 @@ void HandHistory::BlindPosted(const Table& table, int32_t seat, int32_t chips, b
     (bigBlind ? note.bigBlind : note.smallBlind) = true;
     note.putIn = note.putIn || chips > 0;
     std::string line =
-        note.name + ": posts " + (bigBlind ? "big" : "small") + " blind " + Dollars(chips);
+        note.name + ": posts " + (bigBlind ? "big" : "small") + " blind " + Chips(chips);
     if (table.seats[seat].chips == 0) line += " and is all-in";
     Line(line);
 }
@@ -279,6 +458,7 @@ void HandHistory::ActionTaken(const Table& table, int32_t seat, int32_t chips) {
         return;
     }
     note.putIn = true;
+    betMade_ = true;
     // The bet to match is the largest put in on this street by a seat still in the hand, as
     // the table counts what is owed.
     int64_t facing = 0;
@@ -294,11 +474,11 @@ void HandHistory::ActionTaken(const Table& table, int32_t seat, int32_t chips) {
     const int64_t highest = std::max(facing, before);
     std::string line = note.name + ": ";
     if (total <= facing) {
-        line += "calls " + Dollars(chips);
+        line += "calls " + Chips(chips);
     } else if (facing == 0) {
-        line += "bets " + Dollars(chips);
+        line += "bets " + Chips(chips);
     } else {
-        line += "raises " + Dollars(total - highest) + " to " + Dollars(total);
+        line += "raises " + Chips(total - highest) + " to " + Chips(total);
     }
     if (me.chips == 0) line += " and is all-in";
     Line(line);
@@ -425,7 +605,7 @@ void HandHistory::PotPaid(const Table& table, const HandFlowFields& result) {
 
     if (uncalled > 0) {
         const std::string line =
-            "Uncalled bet (" + Dollars(uncalled) + ") returned to " + seats_[top].name + "\n";
+            "Uncalled bet (" + Chips(uncalled) + ") returned to " + seats_[top].name + "\n";
         text_.insert(runOutAt_ < text_.size() ? runOutAt_ : text_.size(), line);
     }
     if (!uncontested) {
@@ -445,26 +625,31 @@ void HandHistory::PotPaid(const Table& table, const HandFlowFields& result) {
         total += pot.amount;
         const std::string from = pots.size() == 1 ? "pot"
                                  : i == 0         ? "main pot"
-                                                  : "side pot-" + std::to_string(i);
+                                                  : "side pot" + SidePotNumber(i, pots.size());
         for (int32_t p = 0; p < kSeatCount; ++p) {
             const int32_t seat = uncontested ? p : result.order[p];
             if (!ValidSeat(seat) || (!uncontested && p >= contenders)) continue;
             if (pot.shares[seat] > 0) {
-                Line(seats_[seat].name + " collected " + Dollars(pot.shares[seat]) + " from " +
-                     from);
+                Line(seats_[seat].name + " collected " + Chips(pot.shares[seat]) + " from " + from);
             }
         }
     }
+    // A pot won without a showdown, except a walk to the big blind, ends with the winner's
+    // cards kept hidden, as the layout says it.
+    if (uncontested && betMade_ && ValidSeat(result.order[0])) {
+        Line(seats_[result.order[0]].name + ": doesn't show hand");
+    }
 
     Line("*** SUMMARY ***");
-    std::string totals = "Total pot " + Dollars(total);
+    std::string totals = "Total pot " + Chips(total);
     if (pots.size() > 1) {
-        totals += " Main pot " + Dollars(pots[0].amount) + ".";
+        totals += " Main pot " + Chips(pots[0].amount) + ".";
         for (size_t i = 1; i < pots.size(); ++i) {
-            totals += " Side pot-" + std::to_string(i) + " " + Dollars(pots[i].amount) + ".";
+            totals +=
+                " Side pot" + SidePotNumber(i, pots.size()) + " " + Chips(pots[i].amount) + ".";
         }
     }
-    Line(totals + " | Rake $0");
+    Line(totals + " | Rake 0");
     if (table.board.count > 0) Line("Board " + CardsText(table.board.cards, table.board.count));
 
     static constexpr const char* kStreetNames[] = {"Flop", "Turn", "River"};
@@ -485,11 +670,10 @@ void HandHistory::PotPaid(const Table& table, const HandFlowFields& result) {
                 line += std::string(" folded on the ") + kStreetNames[street > 3 ? 2 : street - 1];
             }
         } else if (uncontested) {
-            line += " collected (" + Dollars(collected) + ")";
+            line += " collected (" + Chips(collected) + ")";
         } else {
             line += " showed " + CardsText(t.seats[s].holeCards, 2);
-            line +=
-                collected > 0 ? " and won (" + Dollars(collected) + ") with " : " and lost with ";
+            line += collected > 0 ? " and won (" + Chips(collected) + ") with " : " and lost with ";
             line += HandText(result.handValues[s]);
         }
         Line(line);

@@ -9,6 +9,7 @@
 #include "ai/decisions.h"
 #include "ai/roster.h"
 #include "ai/seats.h"
+#include "common/excerpt.h"
 #include "engine/chip_math.h"
 #include "engine/messages.h"
 #include "progress/paths.h"
@@ -310,11 +311,13 @@ void Match::PlaySoundSlot(int32_t event, int32_t mode) {
 // The hand history
 
 bool Match::StartHandHistory(const std::filesystem::path& file, std::string& error,
-                             HandHistory::Clock clock) {
+                             HandHistory::Clock clock, HandHistory::NumberSource numbers,
+                             HandHistoryHeader header) {
     StopHandHistory();
-    auto history = std::make_unique<HandHistory>(clock);
+    auto history = std::make_unique<HandHistory>(clock, numbers);
     if (!history->Open(file, error)) return false;
     history->SetTableName(VenueName(gameLevel));
+    history->SetHeader(header);
     history_ = std::move(history);
     flow.SetObserver(history_.get());
     return true;
@@ -330,8 +333,17 @@ void Match::StartConfiguredHandHistory() {
                                            ? std::filesystem::path(storedHandHistory_)
                                            : HandHistoryOverride();
     if (file.empty()) return;
+    HandHistoryHeader header = HandHistoryHeader::Quendal;
+    if (!HandHistoryHeaderOverride(header) && !storedHandHistoryHeader_.empty() &&
+        !ParseHandHistoryHeader(storedHandHistoryHeader_, header)) {
+        // A word the game does not know: the game's own header, and the player is told why.
+        std::fprintf(stderr,
+                     "quendal: the settings' \"handHistoryHeader\" is '%s', not quendal or "
+                     "known-site; the hands name Quendal\n",
+                     Excerpt(storedHandHistoryHeader_).c_str());
+    }
     std::string error;
-    if (!StartHandHistory(file, error)) {
+    if (!StartHandHistory(file, error, nullptr, nullptr, header)) {
         std::fprintf(stderr, "quendal: hand history '%s': %s; no hands are written\n", file.c_str(),
                      error.c_str());
     }
@@ -397,6 +409,7 @@ void Match::LoadSettingsStore() {
     }
     ApplySettings(s);
     storedHandHistory_ = s.handHistory;
+    storedHandHistoryHeader_ = s.handHistoryHeader;
     storedQuickFold_ = s.quickFold;
     quickFold = s.quickFold != 0 || QuickFoldOverride() ? 1 : 0;
 }

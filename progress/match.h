@@ -139,9 +139,12 @@ class Match : public HandFlowHost {
     // hand_history.h). False with a short reason when the file cannot be opened; no history is
     // kept then. A match that reads the player's files starts the one on the command line
     // (HandHistoryOverride) or else the settings store's "handHistory", reporting a failure on
-    // stderr.
+    // stderr, with the header the command line chose (HandHistoryHeaderOverride) or else the
+    // store's "handHistoryHeader".
     bool StartHandHistory(const std::filesystem::path& file, std::string& error,
-                          HandHistory::Clock clock = nullptr);
+                          HandHistory::Clock clock = nullptr,
+                          HandHistory::NumberSource numbers = nullptr,
+                          HandHistoryHeader header = HandHistoryHeader::Quendal);
     void StopHandHistory();
     // nullptr when no history is kept.
     const HandHistory* History() const { return history_.get(); }
@@ -198,7 +201,8 @@ class Match : public HandFlowHost {
     std::string startNotice_;
     std::string saveBlocked_;  // why the saved game may not be written over (empty: it may)    //
                                // the settings store's, which a command line does not change
-    std::string storedHandHistory_;  // the settings store's "handHistory"
+    std::string storedHandHistory_;        // the settings store's "handHistory"
+    std::string storedHandHistoryHeader_;  // and its "handHistoryHeader"
     std::unique_ptr<HandHistory> history_;
 };
 

@@ -346,6 +346,7 @@ void LoadSettings(StoredSettings& settings, const std::filesystem::path& file,
             static_cast<float>(store.ReadValue(IndexedName("Placement", i), 0));
     }
     settings.handHistory = store.ReadText("handHistory", "");
+    settings.handHistoryHeader = store.ReadText("handHistoryHeader", "");
     settings.quickFold = store.ReadValue("quickFold", 0) != 0 ? 1 : 0;
     store.Close();
 }

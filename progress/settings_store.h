@@ -85,6 +85,9 @@ struct StoredSettings {
     // Where the hands are appended ("handHistory", a text value); empty for none. Only read:
     // the player writes it into the file, and saving keeps that line as it stands.
     std::string handHistory;
+    // How each hand's header begins ("handHistoryHeader": quendal or known-site, see
+    // hand_history.h); read only, like "handHistory".
+    std::string handHistoryHeader;
     // Hands the player is out of go by quickly ("quickFold"); written only once it was chosen,
     // so a file that never had it keeps its lines as they were.
     int32_t quickFold = 0;

@@ -10,8 +10,10 @@ cd "$(dirname "$0")/.."
 packages=(
   # the build (Xlib: the SDL backend's lost connection, the full-screen test's window manager)
   g++ make cmake pkg-config
-  libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
-  librsvg2-dev libcairo2-dev libpng-dev
+  libsdl2-dev libx11-dev libpng-dev
+  # the resource compiler only (the program needs none of them when it runs): the pictures with
+  # librsvg and cairo, the text glyphs with FreeType, both from the pinned DejaVu fonts
+  librsvg2-dev libcairo2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   # the tests and the benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # the sanitizer and fuzzing stages are built with clang, which needs its run-time libraries
@@ -33,8 +35,6 @@ if [ "${1:-}" = web ]; then
     # and the browser the tests drive (playwright-core, from npm, with this Chromium)
     emscripten chromium
   )
-  # npm installs the tests' driver; a node that brings its own npm needs no Debian one.
-  command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi
 missing=()
 for p in "${packages[@]}"; do
@@ -42,6 +42,12 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
+# The hand history test reads the history with a parser from the npm registry (its own npm ci
+# installs it into the build folder), and the web build's browser tests are driven by
+# playwright-core from it: node and npm, unless a node package that brings npm is there already.
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  missing+=(nodejs npm)
+fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 sudo_cmd=()

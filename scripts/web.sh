@@ -3,8 +3,9 @@
 # page, the web app manifest, its icons and the service worker; serve that folder with any static
 # server (python3 -m http.server -d build-web). Installs what is missing first (scripts/deps.sh
 # web). The intermediate builds stay apart:
-#   build-web/host/    a native build of the resource compiler, whose generated source (the
-#                      pictures, sounds and glyphs as data) the browser build compiles
+#   build-web/host/    a native build of the resource compiler, whose generated sources (the
+#                      pictures and sounds, and the text glyphs, as data) the browser build
+#                      compiles
 #   build-web/cmake/   the emscripten build, also of the tests' program (quendal-test)
 #   build-web/test/    the tests' page (not part of the site: the service worker never lists it)
 set -euo pipefail
@@ -21,12 +22,12 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 echo "== web: the resource compiler (native, $out/host)"
 cmake -S . -B "$out/host" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
   -DQUENDAL_BENCHMARKS=OFF >/dev/null
-cmake --build "$out/host" -j"$jobs" --target quendal_resources_data rescomp >/dev/null
-resources=$PWD/$out/host/resources/resources_data.cpp
+cmake --build "$out/host" -j"$jobs" --target quendal_resources_data quendal_glyphs_data \
+  rescomp >/dev/null
 
 echo "== web: the program (emscripten, $out/cmake)"
 emcmake cmake -S . -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release \
-  -DQUENDAL_HOST_RESOURCES="$resources" ${QUENDAL_WEB_CMAKE_ARGS:-} >/dev/null
+  -DQUENDAL_HOST_RESOURCES_DIR="$PWD/$out/host/resources" >/dev/null
 cmake --build "$out/cmake" -j"$jobs"
 
 echo "== web: the site ($out)"

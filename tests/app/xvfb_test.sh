@@ -59,7 +59,7 @@ geometry() {
 }
 
 menu_bg=203060; new_game=30A040; dimmed=505050; table_card_room=105060; mark=FFE000
-after_f1=601050; about_rim=C9953E
+after_f1=601050; after_f2=101070; after_f3=705000; after_f4=005050; about_rim=C9953E
 
 start_demo() {
   "$demo" "$@" >>"$work/demo.log" 2>&1 &
@@ -112,11 +112,15 @@ tap 50 50
 expect_at "$(sx 50 0)" "$(sy 0 50)" $mark "mark after resizing"
 [ "$(pixel "$(sx 0 0)" "$(sy 0 135)")" = $table_card_room ] || fail "a click in the border hit the edge"
 
-# --- 5. F1 is the hardware key 193: the table changes colour.
+# --- 5. F1 to F4 are the hardware keys 193 to 196, each its own: the table takes each key's
+# colour; F1 last.
 xdotool mousemove "$(sx 120 0)" "$(sy 0 160)"
 xdotool windowfocus --sync "$wid"
-xdotool key F1
-expect_at "$(sx 120 0)" "$(sy 0 60)" $after_f1 "table after F1"
+for press in "F2 $after_f2" "F3 $after_f3" "F4 $after_f4" "F1 $after_f1"; do
+  set -- $press
+  xdotool key "$1"
+  expect_at "$(sx 120 0)" "$(sy 0 60)" "$2" "table after $1"
+done
 
 # --- 6. Alt+/ opens the About box, centred; Escape closes it.
 xdotool key alt+slash

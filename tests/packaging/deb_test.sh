@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The Debian package from start to end: cpack builds it, xz-compressed, its dependencies are the
-# ones dpkg-shlibdeps found (SDL2 and the rest) plus the fonts, lintian finds no error in it,
-# apt-get installs it, the installed program passes hardening-check and its `--version` answers,
-# and apt-get removes it leaving none of its files behind. The machine is left as it was: the
-# package is removed on every way out, and the test refuses to run where installing it would
-# bring in other packages or replace a quendal already installed.
+# ones dpkg-shlibdeps found (SDL2 and the rest; no font library, no font package), lintian finds
+# no error in it, apt-get installs it, the installed program passes hardening-check and its
+# `--version` answers, and apt-get removes it leaving none of its files behind. The machine is
+# left as it was: the package is removed on every way out, and the test refuses to run where
+# installing it would bring in other packages or replace a quendal already installed.
 # Usage: deb_test.sh BUILD-DIR CPACK      (exit 77: no root rights, or a tool is not installed)
 set -u
 build=$1
@@ -47,8 +47,12 @@ grep -qx data.tar.xz <<<"$members" || fail "the files are not xz-compressed: $(e
 # Dependencies found in the program's libraries, not written by hand.
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for want in libsdl2-2.0-0 libfreetype6 libc6 fonts-dejavu-core; do
+for want in libsdl2-2.0-0 libc6; do
   grep -q "\b$want\b" <<<"$depends" || fail "Depends lacks $want"
+done
+# The text comes from glyphs made at build time: no font library, no font package.
+for unwanted in libfreetype6 libfontconfig1 fontconfig fonts-dejavu-core; do
+  grep -q "\b$unwanted\b" <<<"$depends" && fail "Depends names $unwanted"
 done
 
 lintian --tag-display-limit 0 --display-info "$deb" >"$work/lintian.log" 2>&1

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <set>
 #include <string>
@@ -165,6 +166,99 @@ TEST(Text, NegativeHeightIsTheEmHeight) {
     EXPECT_EQ(em->PixelsPerEm(), 12);
     EXPECT_GT(em->CellHeight(), 12);
     EXPECT_LT(cell->PixelsPerEm(), 12);
+}
+
+// Every character the program draws has a glyph of its own; anything else draws the one
+// replacement glyph, an outlined box, which never kerns.
+TEST(Text, CharactersOutsideTheSetDrawTheOutlinedBox) {
+    std::vector<char32_t> set;
+    for (char32_t c = 0x20; c <= 0x7E; ++c) set.push_back(c);
+    for (char32_t c = 0xA0; c <= 0xFF; ++c) set.push_back(c);
+    for (char32_t c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC,
+                       0x2660, 0x2663, 0x2665, 0x2666, 0xFFFD})
+        set.push_back(c);
+    // A letter the font has but the set has not, one it has not, a C1 control, a lone surrogate,
+    // the last code point and beyond.
+    const char32_t outside[] = {0x391, 0x4E00, 0x80, 0x9F, 0xD800, 0x10FFFF, 0x110000, 0xFFFFFFFF};
+    for (const int weight : {400, 700}) {
+        SCOPED_TRACE(weight);
+        const std::unique_ptr<Font> font = Label(weight);
+        ASSERT_NE(font, nullptr);
+        const Font::Glyph& box = font->GetGlyph(0x4E00);
+        ASSERT_GE(box.width, 4);
+        ASSERT_GE(box.rows, 6);
+        ASSERT_NE(box.coverage, nullptr);
+        EXPECT_GE(box.advance, box.width);
+        auto at = [&](int x, int y) { return box.coverage[y * box.width + x]; };
+        // The frame inked (its corners may be faint), the middle empty (the frame's anti-aliasing
+        // may reach one pixel in).
+        for (int y = 0; y < box.rows; ++y) {
+            for (int x = 0; x < box.width; ++x) {
+                const bool edgeX = x == 0 || x == box.width - 1,
+                           edgeY = y == 0 || y == box.rows - 1;
+                const bool middle = x >= 2 && x < box.width - 2 && y >= 2 && y < box.rows - 2;
+                if (middle) {
+                    EXPECT_EQ(at(x, y), 0) << x << "," << y;
+                } else if (edgeX != edgeY) {
+                    EXPECT_GT(at(x, y), 0) << x << "," << y;
+                }
+            }
+        }
+        for (const char32_t c : outside) EXPECT_EQ(&font->GetGlyph(c), &box) << unsigned(c);
+        for (const char32_t c : set) {
+            const Font::Glyph& g = font->GetGlyph(c);
+            EXPECT_NE(&g, &box) << unsigned(c);
+            EXPECT_GT(g.advance, 0) << unsigned(c);
+            if (c != 0x20 && c != 0xA0) {
+                EXPECT_GT(g.width * g.rows, 0) << unsigned(c);
+            }
+        }
+        // Control characters take no room at all.
+        for (const char32_t c : {0x00, 0x09, 0x1F, 0x7F}) {
+            EXPECT_EQ(font->GetGlyph(c).advance, 0);
+            EXPECT_EQ(font->GetGlyph(c).width, 0);
+        }
+        EXPECT_LT(font->Kerning(U'T', U'o'), 0);
+        EXPECT_EQ(font->Kerning(U'T', 0x391), 0);
+        EXPECT_EQ(font->Kerning(0x391, U'o'), 0);
+        // In a text the box stands in the character's place.
+        EXPECT_EQ(font->TextWidth(L"T\x391o"), font->TextWidth(L"T\x4E00o"));
+        ASSERT_EQ(box.left, 0);
+        EXPECT_EQ(font->TextWidth(L"\x4E00\x391"), 2 * box.advance);
+    }
+}
+
+// Sizes besides the stored ones (9 to 13 pixels per em) are served whole by the nearest: the
+// font is the one asked by that em height. Whatever height is asked, a font comes back.
+TEST(Text, AnUnstoredSizeIsTheNearestStoredSizeWhole) {
+    struct Case {
+        int height;
+        int ppem;
+        int cell;  // 0: that of the em height
+    } cases[] = {
+        {12, 10, 12}, {13, 11, 13}, {-12, 12, 0},     {-9, 9, 0},       {-13, 13, 0},
+        {-8, 9, 0},   {-1, 9, 0},   {1, 9, 0},        {7, 9, 0},        {-14, 13, 0},
+        {-40, 13, 0}, {40, 13, 0},  {INT_MAX, 13, 0}, {INT_MIN, 13, 0}, {-4097, 13, 0},
+    };
+    for (const int weight : {400, 700}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << weight << " " << c.height);
+            const std::unique_ptr<Font> font = Label(weight, c.height);
+            const std::unique_ptr<Font> em = Label(weight, -c.ppem);
+            ASSERT_TRUE(font && em);
+            EXPECT_EQ(font->PixelsPerEm(), c.ppem);
+            EXPECT_EQ(font->Desc().height, c.height);
+            EXPECT_EQ(font->CellHeight(), c.cell ? c.cell : em->CellHeight());
+            if (c.cell == 0) {
+                EXPECT_EQ(font->Ascent(), em->Ascent());
+            }
+            EXPECT_EQ(font->TextWidth(L"Winner Takes $120"), em->TextWidth(L"Winner Takes $120"));
+            EXPECT_EQ(font->GetGlyph(U'g').rows, em->GetGlyph(U'g').rows);
+        }
+    }
+    // The stored sizes differ from each other, so the nearest one is a real choice.
+    EXPECT_LT(Label(400, -9)->TextWidth(L"Showdown"), Label(400, -10)->TextWidth(L"Showdown"));
+    EXPECT_LT(Label(400, -12)->TextWidth(L"Showdown"), Label(400, -13)->TextWidth(L"Showdown"));
 }
 
 TEST(Text, CentredLeftAndClippedToTheRectangle) {

@@ -112,28 +112,30 @@ struct ParsedHand {
     std::vector<std::string> streetLines;  // the FLOP, TURN and RIVER lines
     std::string board;
     int64_t totalPot = -1;
-    int32_t pots = 0;  // pots named in collected lines (pot, main pot, side pot-N)
+    int32_t pots = 0;  // pots named in collected lines (pot, main pot, side pot, side pot-N)
     bool showdown = false;
     std::vector<std::string> summarySeats;
 };
 
 std::vector<ParsedHand> ParseHistory(const std::string& text) {
     static const std::regex header(
-        R"(^Quendal Hand #(\d+): Hold'em No Limit \(\$(\d+)/\$(\d+)\) - \d{4}/\d\d/\d\d \d\d:\d\d:\d\d UTC$)");
-    static const std::regex table(R"(^Table '(.+)' 6-max Seat #(\d) is the button$)");
-    static const std::regex seat(R"(^Seat (\d): (.+) \(\$(\d+) in chips\)$)");
+        R"(^[A-Za-z]+ Hand #(\d+):  Hold'em No Limit \((\d+)/(\d+)\) - )"
+        R"(\d{4}/\d\d/\d\d \d?\d:\d\d:\d\d UTC \[\d{4}/\d\d/\d\d \d?\d:\d\d:\d\d ET\]$)");
+    static const std::regex table(
+        R"(^Table '(.+)' 6-max \(Play Money\) Seat #(\d) is the button$)");
+    static const std::regex seat(R"(^Seat (\d): (.+) \((\d+) in chips\)$)");
     static const std::regex puts(
-        R"(^(.+): (posts small blind|posts big blind|calls|bets) \$(\d+)( and is all-in)?$)");
-    static const std::regex raises(R"(^(.+): raises \$(\d+) to \$(\d+)( and is all-in)?$)");
-    static const std::regex quiet(R"(^(.+): (folds|checks)$)");
+        R"(^(.+): (posts small blind|posts big blind|calls|bets) (\d+)( and is all-in)?$)");
+    static const std::regex raises(R"(^(.+): raises (\d+) to (\d+)( and is all-in)?$)");
+    static const std::regex quiet(R"(^(.+): (folds|checks|doesn't show hand)$)");
     static const std::regex dealt(R"(^Dealt to You \[(.+)\]$)");
     static const std::regex street(R"(^\*\*\* (FLOP|TURN|RIVER) \*\*\* .*$)");
-    static const std::regex uncalled(R"(^Uncalled bet \(\$(\d+)\) returned to (.+)$)");
+    static const std::regex uncalled(R"(^Uncalled bet \((\d+)\) returned to (.+)$)");
     static const std::regex shows(R"(^(.+): shows \[(.+)\] \((.+)\)$)");
     static const std::regex collected(
-        R"(^(.+) collected \$(\d+) from (pot|main pot|side pot-\d+)$)");
+        R"(^(.+) collected (\d+) from (pot|main pot|side pot|side pot-\d+)$)");
     static const std::regex total(
-        R"(^Total pot \$(\d+)( Main pot \$\d+\.( Side pot-\d+ \$\d+\.)+)? \| Rake \$0$)");
+        R"(^Total pot (\d+)( Main pot \d+\.( Side pot \d+\.|( Side pot-\d+ \d+\.){2,}))? \| Rake 0$)");
     static const std::regex board(R"(^Board \[(.+)\]$)");
     static const std::regex summarySeat(R"(^Seat (\d): .+$)");
 
@@ -384,6 +386,35 @@ Card C(const char* text) {
                 static_cast<int32_t>(ranks.find(text[0])), 1};
 }
 
+// Every class of hand in the layout's words, the straights' ends (the wheel's Ace plays low)
+// included, read from five cards by the core's own evaluator.
+TEST(HandHistoryWords, EveryClassOfHandIsWordedAsTheLayoutWordsIt) {
+    const struct {
+        std::array<const char*, 5> cards;
+        const char* words;
+    } cases[] = {
+        {{"As", "Ks", "Qs", "Js", "Ts"}, "a Royal Flush"},
+        {{"5h", "4h", "3h", "2h", "Ah"}, "a straight flush, Ace to Five"},
+        {{"9d", "8d", "7d", "6d", "5d"}, "a straight flush, Five to Nine"},
+        {{"Qc", "Qd", "Qh", "Qs", "2c"}, "four of a kind, Queens"},
+        {{"Kc", "Kd", "Kh", "4s", "4c"}, "a full house, Kings full of Fours"},
+        {{"6c", "6d", "6h", "Ks", "Kc"}, "a full house, Sixes full of Kings"},
+        {{"Ac", "9c", "7c", "4c", "2c"}, "a flush, Ace high"},
+        {{"Ad", "Kc", "Qh", "Js", "Tc"}, "a straight, Ten to Ace"},
+        {{"5d", "4c", "3h", "2s", "Ac"}, "a straight, Ace to Five"},
+        {{"7c", "7d", "7h", "Ks", "2c"}, "three of a kind, Sevens"},
+        {{"8c", "8d", "6h", "6s", "2c"}, "two pair, Eights and Sixes"},
+        {{"2c", "2d", "Ah", "Ks", "Qc"}, "a pair of Deuces"},
+        {{"Ac", "Jd", "8h", "5s", "3c"}, "high card Ace"},
+        {{"7c", "5d", "4h", "3s", "2c"}, "high card Seven"},
+    };
+    for (const auto& c : cases) {
+        Card five[5];
+        for (int i = 0; i < 5; ++i) five[i] = C(c.cards[i]);
+        EXPECT_EQ(HandText(EvaluateFive(five)), c.words) << c.cards[0] << " " << c.cards[1];
+    }
+}
+
 struct Deal {
     std::array<int32_t, kSeatCount> stacks;
     std::array<std::array<const char*, 2>, kSeatCount> holes;
@@ -464,23 +495,21 @@ TEST_F(HistoryFixture, SidePotsGoToTheirWinnersAndAnUnmatchedBetComesBack) {
          {"2c", "7d", "9h", "Js", "3c"}});
     ASSERT_EQ(parsed.size(), 1u);
     const ParsedHand& h = parsed[0];
-    EXPECT_TRUE(HasLine(h, Name(match, 3) + ": raises $290 to $300 and is all-in"));
-    EXPECT_TRUE(HasLine(h, "You: raises $300 to $600"));
-    EXPECT_TRUE(HasLine(h, Name(match, 1) + ": calls $95 and is all-in"));
+    EXPECT_TRUE(HasLine(h, Name(match, 3) + ": raises 290 to 300 and is all-in"));
+    EXPECT_TRUE(HasLine(h, "You: raises 300 to 600"));
+    EXPECT_TRUE(HasLine(h, Name(match, 1) + ": calls 95 and is all-in"));
     // The unmatched part is returned before the board is dealt out.
     const auto uncalled =
-        std::find(h.lines.begin(), h.lines.end(), "Uncalled bet ($300) returned to You");
+        std::find(h.lines.begin(), h.lines.end(), "Uncalled bet (300) returned to You");
     ASSERT_NE(uncalled, h.lines.end());
     EXPECT_EQ(*(uncalled + 1), "*** FLOP *** [2c 7d 9h]");
-    EXPECT_TRUE(HasLine(h, Name(match, 3) + " collected $200 from side pot-2"));
-    EXPECT_TRUE(HasLine(h, Name(match, 2) + " collected $300 from side pot-1"));
-    EXPECT_TRUE(HasLine(h, Name(match, 1) + " collected $400 from main pot"));
-    EXPECT_TRUE(HasLine(h,
-                        "Total pot $900 Main pot $400. Side pot-1 $300. Side pot-2 $200. | "
-                        "Rake $0"));
-    EXPECT_TRUE(HasLine(h, "Seat 1: You (button) showed [4d 6s] and lost with Jack high"));
+    EXPECT_TRUE(HasLine(h, Name(match, 3) + " collected 200 from side pot-2"));
+    EXPECT_TRUE(HasLine(h, Name(match, 2) + " collected 300 from side pot-1"));
+    EXPECT_TRUE(HasLine(h, Name(match, 1) + " collected 400 from main pot"));
+    EXPECT_TRUE(HasLine(h, "Total pot 900 Main pot 400. Side pot-1 300. Side pot-2 200. | Rake 0"));
+    EXPECT_TRUE(HasLine(h, "Seat 1: You (button) showed [4d 6s] and lost with high card Jack"));
     EXPECT_TRUE(HasLine(h, "Seat 2: " + Name(match, 1) +
-                               " (small blind) showed [Ah Ad] and won ($400) with Pair of Aces"));
+                               " (small blind) showed [Ah Ad] and won (400) with a pair of Aces"));
     EXPECT_TRUE(HasLine(h, "Seat 5: " + Name(match, 4) + " folded before Flop (didn't bet)"));
 }
 
@@ -499,14 +528,14 @@ TEST_F(HistoryFixture, ASplitPotIsCollectedShareByShare) {
          {"2c", "3d", "4h", "5s", "6c"}});
     ASSERT_EQ(parsed.size(), 1u);
     const ParsedHand& h = parsed[0];
-    EXPECT_TRUE(HasLine(h, Name(match, 1) + ": bets $10"));
+    EXPECT_TRUE(HasLine(h, Name(match, 1) + ": bets 10"));
     EXPECT_TRUE(HasLine(h, Name(match, 3) + ": folds"));
     // The bands of the blinds (5 and 5 more, four times each) leave two odd chips apiece.
-    EXPECT_TRUE(HasLine(h, Name(match, 1) + " collected $26 from pot"));
-    EXPECT_TRUE(HasLine(h, Name(match, 2) + " collected $22 from pot"));
-    EXPECT_TRUE(HasLine(h, "You collected $22 from pot"));
-    EXPECT_TRUE(HasLine(h, "Total pot $70 | Rake $0"));
-    EXPECT_TRUE(HasLine(h, "You: shows [As Ks] (6 high straight)"));
+    EXPECT_TRUE(HasLine(h, Name(match, 1) + " collected 26 from pot"));
+    EXPECT_TRUE(HasLine(h, Name(match, 2) + " collected 22 from pot"));
+    EXPECT_TRUE(HasLine(h, "You collected 22 from pot"));
+    EXPECT_TRUE(HasLine(h, "Total pot 70 | Rake 0"));
+    EXPECT_TRUE(HasLine(h, "You: shows [As Ks] (a straight, Deuce to Six)"));
     EXPECT_TRUE(HasLine(h, "Seat 4: " + Name(match, 3) + " folded on the Flop"));
 }
 
@@ -531,16 +560,17 @@ TEST_F(HistoryFixture, TheHumanFoldingBeforeTheFlopStillGetsTheWholeHand) {
     ASSERT_EQ(parsed.size(), 1u);
     const ParsedHand& h = parsed[0];
     EXPECT_TRUE(HasLine(h, "Dealt to You [7d 2s]"));
-    EXPECT_TRUE(HasLine(h, Name(match, 3) + ": raises $20 to $30"));
+    EXPECT_TRUE(HasLine(h, Name(match, 3) + ": raises 20 to 30"));
     EXPECT_TRUE(HasLine(h, "You: folds"));
-    EXPECT_TRUE(HasLine(h, Name(match, 2) + ": calls $20"));
-    EXPECT_TRUE(HasLine(h, Name(match, 2) + ": bets $40"));
-    EXPECT_TRUE(HasLine(h, "Uncalled bet ($40) returned to " + Name(match, 2)));
-    EXPECT_TRUE(HasLine(h, Name(match, 2) + " collected $65 from pot"));
+    EXPECT_TRUE(HasLine(h, Name(match, 2) + ": calls 20"));
+    EXPECT_TRUE(HasLine(h, Name(match, 2) + ": bets 40"));
+    EXPECT_TRUE(HasLine(h, "Uncalled bet (40) returned to " + Name(match, 2)));
+    EXPECT_TRUE(HasLine(h, Name(match, 2) + " collected 65 from pot"));
+    EXPECT_TRUE(HasLine(h, Name(match, 2) + ": doesn't show hand"));
     EXPECT_FALSE(h.showdown);
     EXPECT_TRUE(HasLine(h, "Seat 1: You (button) folded before Flop (didn't bet)"));
     EXPECT_TRUE(HasLine(h, "Seat 2: " + Name(match, 1) + " (small blind) folded before Flop"));
-    EXPECT_TRUE(HasLine(h, "Seat 3: " + Name(match, 2) + " (big blind) collected ($65)"));
+    EXPECT_TRUE(HasLine(h, "Seat 3: " + Name(match, 2) + " (big blind) collected (65)"));
     EXPECT_TRUE(HasLine(h, "Seat 4: " + Name(match, 3) + " folded on the River"));
 }
 
@@ -559,13 +589,13 @@ TEST_F(HistoryFixture, AWalkReturnsTheUnmatchedPartOfTheBigBlind) {
     EXPECT_EQ(tail, (std::vector<std::string>{
                         "You: folds",
                         Name(match, 1) + ": folds",
-                        "Uncalled bet ($5) returned to " + bb,
-                        bb + " collected $10 from pot",
+                        "Uncalled bet (5) returned to " + bb,
+                        bb + " collected 10 from pot",
                         "*** SUMMARY ***",
-                        "Total pot $10 | Rake $0",
+                        "Total pot 10 | Rake 0",
                         "Seat 1: You (button) folded before Flop (didn't bet)",
                         "Seat 2: " + Name(match, 1) + " (small blind) folded before Flop",
-                        "Seat 3: " + bb + " (big blind) collected ($10)",
+                        "Seat 3: " + bb + " (big blind) collected (10)",
                         "Seat 4: " + Name(match, 3) + " folded before Flop (didn't bet)",
                         "Seat 5: " + Name(match, 4) + " folded before Flop (didn't bet)",
                         "Seat 6: " + Name(match, 5) + " folded before Flop (didn't bet)",
@@ -583,8 +613,8 @@ int WrongRaiseIncrements(const std::vector<std::string>& lines) {
     std::map<std::string, int64_t> in;  // each seat's chips in on this street
     int wrong = 0;
     const auto amount = [](const std::string& text) {
-        const size_t dollar = text.find('$');
-        return dollar == std::string::npos ? 0 : std::atoll(text.c_str() + dollar + 1);
+        const size_t digit = text.find_first_of("0123456789");
+        return digit == std::string::npos ? 0 : std::atoll(text.c_str() + digit);
     };
     for (const std::string& line : lines) {
         if (line.starts_with("*** ")) {
@@ -691,6 +721,12 @@ TEST(HandHistoryMatches, EveryHandOfWholeMatchesAgreesWithTheCore) {
 // ---------------------------------------------------------------------------------------------
 // The file
 
+uint64_t FixedRandom() {
+    return 12345;
+}
+
+// Two runs append to one file, the second with the known site's header: each run's numbers
+// start at the random value's place in the range, the second past the first's last number.
 TEST(HandHistoryFile, AppendsAfterWhatIsThereAndMarksOnlyANewFileAsUtf8) {
     TempDir dir;
     const std::filesystem::path file = dir / "hands.txt";
@@ -698,7 +734,10 @@ TEST(HandHistoryFile, AppendsAfterWhatIsThereAndMarksOnlyANewFileAsUtf8) {
     for (int32_t run = 0; run < 2; ++run) {
         ScriptedMatch match;
         std::string error;
-        ASSERT_TRUE(match.StartHandHistory(file, error, &MarchFirst)) << error;
+        ASSERT_TRUE(match.StartHandHistory(
+            file, error, &MarchFirst, &FixedRandom,
+            run == 0 ? HandHistoryHeader::Quendal : HandHistoryHeader::KnownSite))
+            << error;
         match.StartMatch(0);
         Recorder recorder(match);
         HistoryFixture::PlayHand(match, recorder);
@@ -706,13 +745,91 @@ TEST(HandHistoryFile, AppendsAfterWhatIsThereAndMarksOnlyANewFileAsUtf8) {
     }
     const std::string text = Slurp(file);
     EXPECT_TRUE(
-        text.starts_with("\xEF\xBB\xBFQuendal Hand #1740830400000001: Hold'em No Limit "
-                         "($5/$10) - 2025/03/01 12:00:00 UTC\nTable 'Local Bar' 6-max "
-                         "Seat #1 is the button\nSeat 1: You ($500 in chips)\n"));
+        text.starts_with("\xEF\xBB\xBFQuendal Hand #100000000000012345:  Hold'em No Limit "
+                         "(5/10) - 2025/03/01 12:00:00 UTC [2025/03/01 7:00:00 ET]\nTable "
+                         "'Local Bar' 6-max (Play Money) Seat #1 is the button\nSeat 1: You "
+                         "(500 in chips)\n"))
+        << text.substr(0, 300);
     EXPECT_EQ(text.find("\xEF\xBB\xBF", 3), std::string::npos);
-    const size_t second = text.find("\n\n\nQuendal Hand #1740830400000001:");
-    EXPECT_NE(second, std::string::npos) << "two blank lines between the runs' hands";
+    // 12345 more than the first run's number, plus one.
+    // The known site's word in place of the game's.
+    const size_t second = text.find(" Hand #100000000000024691:  Hold'em");
+    ASSERT_NE(second, std::string::npos);
+    const size_t lineStart = text.rfind('\n', second) + 1;
+    EXPECT_EQ(text.substr(lineStart - 3, 3), "\n\n\n") << "two blank lines between the runs' hands";
+    const std::string word = text.substr(lineStart, second - lineStart);
+    EXPECT_TRUE(!word.empty() && word != "Quendal" &&
+                std::all_of(word.begin(), word.end(), [](char c) { return std::isalpha(c); }))
+        << word;
     EXPECT_EQ(ParseHistory(text).size(), 2u);
+}
+
+// Where a run's numbers start: a random place in [10^17, 9 * 10^17), or past the last number in
+// the file; a number in the file the range cannot go on from is passed over.
+TEST(HandHistoryFile, NumbersStartAtRandomOrPastTheFile) {
+    static uint64_t random = 0;
+    struct Case {
+        uint64_t random;
+        std::string before;  // the file's text before the run
+        int64_t first;
+    };
+    const Case cases[] = {
+        {0, "", 100000000000000000},
+        {799999999999999999, "", 899999999999999999},
+        {800000000000000000, "", 100000000000000000},
+        {UINT64_MAX, "", 100000000000000000 + int64_t{UINT64_MAX % 800000000000000000}},
+        {7, "Quendal Hand #500000000000000000:  x\nQuendal Hand #500000000000000002:  y\n",
+         500000000000000010},
+        // The gap after the file is below 2^32.
+        {(uint64_t{1} << 32) + 3, "Other Hand #200000000000000000:  x\n", 200000000000000004},
+        // Another program's small numbers, a number too large to go on from, no number at all.
+        {5, "Quendal Hand #17:  x\n", 100000000000000005},
+        {5, "Quendal Hand #9223372036854775807:  x\n", 100000000000000005},
+        {5, "Quendal Hand #99999999999999999999999:  x\n", 100000000000000005},
+        {5, "some other text\n", 100000000000000005},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::filesystem::path file = dir / "hands.txt";
+        if (!c.before.empty()) testing::WriteAll(file, c.before);
+        random = c.random;
+        HandHistory history(&MarchFirst, [] { return random; });
+        std::string error;
+        ASSERT_TRUE(history.Open(file, error)) << error;
+        EXPECT_EQ(history.NextHandNumber(), c.first) << c.random << " " << c.before;
+    }
+}
+
+// The date where the hand was played (UTC) and the site's own Eastern time, which the tools
+// read, summer time switching at 2:00 local time on the second Sunday of March and the first
+// Sunday of November; hours without a leading zero, as the layout writes them.
+TEST(HandHistoryFile, TheHeaderGivesTheTimeInUtcAndEasternTime) {
+    static int64_t now = 0;
+    const struct {
+        int64_t seconds;
+        const char* date;
+    } cases[] = {
+        {1740830400, "2025/03/01 12:00:00 UTC [2025/03/01 7:00:00 ET]"},
+        {1741503599, "2025/03/09 6:59:59 UTC [2025/03/09 1:59:59 ET]"},
+        {1741503600, "2025/03/09 7:00:00 UTC [2025/03/09 3:00:00 ET]"},
+        {1751329800, "2025/07/01 0:30:00 UTC [2025/06/30 20:30:00 ET]"},
+        {1762063199, "2025/11/02 5:59:59 UTC [2025/11/02 1:59:59 ET]"},
+        {1762063200, "2025/11/02 6:00:00 UTC [2025/11/02 1:00:00 ET]"},
+        {0, "1970/01/01 0:00:00 UTC [1969/12/31 19:00:00 ET]"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        now = c.seconds;
+        ScriptedMatch match;
+        std::string error;
+        ASSERT_TRUE(match.StartHandHistory(dir / "hands.txt", error, [] { return now; })) << error;
+        match.StartMatch(0);
+        Recorder recorder(match);
+        HistoryFixture::PlayHand(match, recorder);
+        const std::string text = Slurp(dir / "hands.txt");
+        const std::string header = text.substr(0, text.find('\n'));
+        EXPECT_TRUE(header.ends_with(std::string(") - ") + c.date)) << header;
+    }
 }
 
 TEST(HandHistoryFile, RefusesWhatIsNoPlainFileWithAReason) {
@@ -905,6 +1022,49 @@ TEST(HandHistorySettings, TheStoreNamesTheFileAndTheCommandLineWins) {
         Match match;
         EXPECT_EQ(match.History(), nullptr);
         EXPECT_EQ(match.flow.Observer(), nullptr);
+    }
+    SetDataDirOverride({});
+}
+
+// The header: the game's name unless the store or the command line (which wins) says
+// known-site; a word the game does not know is said on stderr and gives the game's name.
+TEST(HandHistorySettings, TheHeaderComesFromTheStoreOrTheCommandLine) {
+    TempDir dir;
+    SetDataDirOverride(dir.path());
+    const auto headerWith = [&](const std::string& stored, const HandHistoryHeader* line,
+                                std::string& said) {
+        std::string text = "[HKEY_LOCAL_MACHINE\\Software\\Vantrel\\Quendal]\n\"handHistory\"=\"" +
+                           (dir / "hands.txt").string() + "\"\n";
+        if (!stored.empty()) text += "\"handHistoryHeader\"=\"" + stored + "\"\n";
+        testing::WriteAll(SettingsFilePath(), text);
+        if (line) SetHandHistoryHeaderOverride(*line);
+        ::testing::internal::CaptureStderr();
+        Match match;
+        said = ::testing::internal::GetCapturedStderr();
+        ClearHandHistoryHeaderOverride();
+        return match.History() ? match.History()->Header() : HandHistoryHeader::Quendal;
+    };
+    const HandHistoryHeader quendal = HandHistoryHeader::Quendal;
+    const HandHistoryHeader site = HandHistoryHeader::KnownSite;
+    const struct {
+        const char* stored;
+        const HandHistoryHeader* line;
+        HandHistoryHeader header;
+        const char* said;
+    } cases[] = {
+        {"", nullptr, quendal, ""},
+        {"quendal", nullptr, quendal, ""},
+        {"known-site", nullptr, site, ""},
+        {"", &site, site, ""},
+        {"known-site", &quendal, quendal, ""},
+        {"Known-Site", nullptr, quendal,
+         "quendal: the settings' \"handHistoryHeader\" is 'Known-Site', not quendal or "
+         "known-site; the hands name Quendal\n"},
+    };
+    for (const auto& c : cases) {
+        std::string said;
+        EXPECT_EQ(headerWith(c.stored, c.line, said), c.header) << c.stored;
+        EXPECT_EQ(said, c.said) << c.stored;
     }
     SetDataDirOverride({});
 }

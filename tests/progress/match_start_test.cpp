@@ -23,10 +23,12 @@ TEST(MatchStart, EveryKindZeroesTheCountersAndEndsSpectating) {
 }
 
 // Plays a tournament through its stages: the human wins every stage up to `stagesWon` (3 wins the
-// tournament), then goes out first in the next.
-void PlayTournament(Match& match, int32_t stagesWon) {
+// tournament), then goes out first in the next. `resetInStage` (from 0): the statistics are
+// reset during that stage, as the panel's Reset does.
+void PlayTournament(Match& match, int32_t stagesWon, int32_t resetInStage = -1) {
     match.StartMatch(kStartTournament);
     for (int32_t stage = 0;; ++stage) {
+        if (stage == resetInStage) match.records = VenueRecords{};
         const bool humanWins = stage < stagesWon;
         if (humanWins) {
             for (int32_t seat = 1; seat < kSeatCount; ++seat) match.table.seats[seat].chips = 0;
@@ -62,6 +64,30 @@ TEST(MatchStart, EachTournamentIsEnteredOnceAndItsPercentWonStaysWithinAHundred)
         EXPECT_EQ(FormatPercentWon(r.Won[kTournamentRecord], r.Entered[kTournamentRecord]),
                   c.percent);
     }
+}
+
+// Statistics reset while a match runs: the match still counts as entered when it ends, so it is
+// never won more often than entered.
+TEST(MatchStart, AMatchWhoseEntryWasResetMidCourseCountsAsEnteredOnce) {
+    for (const int32_t resetInStage : {0, 1, 2}) {
+        FixedClock clock(99);
+        Match match(nullptr, Match::Storage::NoFiles);
+        PlayTournament(match, 3, resetInStage);
+        const auto& r = match.records;
+        EXPECT_EQ(r.Entered[kTournamentRecord], 1) << "reset in stage " << resetInStage;
+        EXPECT_EQ(r.Won[kTournamentRecord], 1) << "reset in stage " << resetInStage;
+    }
+    // A venue's match the same way.
+    FixedClock clock(99);
+    Match match(nullptr, Match::Storage::NoFiles);
+    match.StartMatch(1);
+    match.records = VenueRecords{};
+    for (int32_t seat = 1; seat < kSeatCount; ++seat) match.table.seats[seat].chips = 0;
+    match.table.NextHand();
+    EXPECT_FALSE(match.LeaveTable());
+    EXPECT_EQ(match.records.Entered[1], 1);
+    EXPECT_EQ(match.records.Won[1], 1);
+    EXPECT_EQ(match.records.Placement[1], 1.0f);
 }
 
 }  // namespace

@@ -331,6 +331,17 @@ TEST_F(MatchFixture, ActionsThatAreNotOpenChangeNothing) {
     EXPECT_EQ(match.flow.state, FlowState::DealPressed);
 }
 
+// The picker's largest amount is the whole stack: a bet of everything, as All In would be.
+TEST_F(MatchFixture, ABetOfTheWholeStackIsMade) {
+    BringToHumanTurn(match, 0, false);
+    const int32_t stack = match.table.seats[0].chips, pot = match.table.potTotal;
+    ASSERT_GT(stack, match.table.MinimumRaise());
+    EXPECT_NE(match.HumanBetOrRaise(stack), 0u);
+    EXPECT_EQ(match.table.seats[0].chips, 0);
+    EXPECT_EQ(match.table.potTotal, pot + stack);
+    EXPECT_FALSE(match.HumanToAct());
+}
+
 TEST_F(MatchFixture, WhenTheTurnComesBackToAHumanWhoseBetWasMatchedNothingIsOpen) {
     // The human bets and the others call: the turn passes back to the human's seat, but the
     // street is over and the flow deals the next one at its next step. A game continued from

@@ -254,6 +254,58 @@ TEST(SaveFailures, AProgramKilledBeforeAnyCallOfTheSaveLeavesAWholeFileAndNothin
                 log.calls.size());
 }
 
+// Records the calls a save really made, in order.
+struct MadeLog {
+    std::vector<FileCall> calls;
+    static void Hook(FileCall c, void* self) { static_cast<MadeLog*>(self)->calls.push_back(c); }
+    std::string Text() const {
+        std::string s;
+        for (const FileCall c : calls) s += std::string(s.empty() ? "" : ", ") + CallName(c);
+        return s;
+    }
+};
+
+// The fault hook is asked before each call, so only the calls made show that the file is
+// synced before it is renamed into place, and the folder after.
+TEST(SaveFailures, ASaveMakesEachOfItsCallsForRealInOrder) {
+    const struct {
+        const char* name;
+        bool replaces;
+        FailEvery fault;  // error 0: no fault
+        const char* made;
+    } cases[] = {
+        {"a new file",
+         false,
+         {FileCall::Sync, 0},
+         "inspect, create, write, fsync, close, rename, open folder, fsync folder"},
+        {"a file replaced",
+         true,
+         {FileCall::Sync, 0},
+         "inspect, create, chmod, write, fsync, close, rename, open folder, fsync folder"},
+        {"the fsync failing", true, {FileCall::Sync, EIO}, "inspect, create, chmod, write, close"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path file = dir / "game.sav";
+        if (c.replaces) WriteAll(file, "old");
+        FailEvery fault = c.fault;
+        MadeLog made;
+        SetFileFaultHook(&FailEvery::Hook, &fault);
+        SetFileCallMadeHook(&MadeLog::Hook, &made);
+        AtomicFileWriter writer;
+        const bool begun = writer.Begin(file);
+        const bool written = writer.Write("new", 3);
+        const bool committed = writer.Commit();
+        SetFileCallMadeHook(nullptr, nullptr);
+        SetFileFaultHook(nullptr, nullptr);
+        EXPECT_TRUE(begun && written);
+        EXPECT_EQ(committed, fault.error == 0);
+        EXPECT_EQ(made.Text(), c.made);
+        EXPECT_EQ(ReadAll(file), fault.error == 0 ? "new" : "old");
+    }
+}
+
 TEST(SaveFailures, TheDestructorStoresWhatSaveAllWasNotAskedForAndSaysSoOnFailure) {
     DataDir data;
     fs::create_directory(data.save());

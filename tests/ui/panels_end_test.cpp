@@ -11,6 +11,7 @@
 #include "ai/seats.h"
 #include "gfx/text.h"
 #include "tests/progress/recording_player.h"
+#include "tests/support/scripted_random.h"
 #include "tests/ui/panels_harness.h"
 #include "ui/end_panels.h"
 
@@ -126,6 +127,8 @@ TEST(GameOver, NamesTheWinnerTheVenueOrStageAndTheWinnings) {
     ASSERT_NE(font, nullptr);
     for (const GameOverCase& c : cases) {
         SCOPED_TRACE(c.name);
+        // The same opponents every run, so the shots are the same pictures byte for byte.
+        testing::FixedClock clock(99);
         RecordingPlayer player;
         Match match(&player, Match::Storage::NoFiles);
         match.soundOn = 1;

@@ -167,6 +167,39 @@ TEST(TableScreen, UpAndDownWithEveryActionButtonDisabled) {
     EXPECT_EQ(d.codes, std::vector<ScreenCode>{103});
 }
 
+// Up and Down go to the end of the other row nearer the focused button: the left half of a row
+// to its first button, the right half to its last.
+TEST(TableScreen, UpAndDownFocusTheNearerEndOfTheOtherRow) {
+    TableDriver d(11);
+    d.NewGame(0);
+    ASSERT_TRUE(ToHumanTurn(d, [](const Table& t) { return t.CanCall() && t.CanRaise(); }));
+    const struct {
+        int32_t from, key, to;
+    } cases[] = {
+        {TableScreen::kDeal, platform::VK_DOWN, TableScreen::kMenu},
+        {TableScreen::kCall, platform::VK_DOWN, TableScreen::kMenu},
+        {TableScreen::kRaise, platform::VK_DOWN, TableScreen::kStats},
+        {TableScreen::kAllIn, platform::VK_UP, TableScreen::kStats},
+        {TableScreen::kMenu, platform::VK_UP, TableScreen::kDeal},
+        {TableScreen::kStats, platform::VK_DOWN, TableScreen::kAllIn},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("from button " + std::to_string(c.from));
+        const bool menuRow = c.from == TableScreen::kMenu || c.from == TableScreen::kStats;
+        ButtonGroup& row = menuRow ? d.screen->MenuButtons() : d.screen->ActionButtons();
+        ButtonGroup& other = menuRow ? d.screen->ActionButtons() : d.screen->MenuButtons();
+        if (d.screen->KeyGroup() != (menuRow ? 2 : 1)) d.Key(platform::VK_DOWN);
+        ASSERT_EQ(d.screen->KeyGroup(), menuRow ? 2 : 1);
+        for (int i = 0; i < 4 && row.FocusedId() != c.from; ++i) d.Key(platform::VK_RIGHT);
+        ASSERT_EQ(row.FocusedId(), c.from);
+        d.Key(c.key);
+        EXPECT_EQ(d.screen->KeyGroup(), menuRow ? 1 : 2);
+        EXPECT_EQ(other.FocusedId(), c.to);
+        EXPECT_EQ(row.FocusedId(), 0);
+    }
+    EXPECT_TRUE(d.Game().HumanToAct()) << "moving the focus plays nothing";
+}
+
 TEST(TableScreen, DealIsTheOnlyFocusedLookWhenTheKeysWentToAnEmptyActionRow) {
     TableDriver d(11);
     d.NewGame(0);

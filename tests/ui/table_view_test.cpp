@@ -3,6 +3,8 @@
 // step at once always leaves the screen exactly as a full repaint would draw it.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "engine/messages.h"
 #include "gfx/text.h"
 #include "platform/resource_entry.h"
@@ -294,6 +296,31 @@ TEST(TableView, ResultsInGreenAndRedAndTheWinnersTakeOnThePotCaption) {
     d.Wait(d.screen->StepPeriod());
     EXPECT_EQ(d.screen->PotCaption()->TextColour(), kWhite);
     EXPECT_EQ(d.screen->PotCaption()->GetLabel(), L"Pot: $0");
+}
+
+// A side pot paid to a lower hand is not the winners': the caption counts the top hands only.
+TEST(TableView, TheWinnersTakeCaptionLeavesOutASidePotToALowerHand) {
+    TableDriver d(7);
+    d.NewGame(0);
+    ASSERT_TRUE(PlayUntil(d, [&] {
+        return d.Game().flow.state == FlowState::AwaitDeal && !d.Game().table.AllButOneFolded();
+    }));
+    HandFlow& flow = d.Game().flow;
+    const struct {
+        int32_t topCount;
+        std::array<int32_t, kSeatCount> winnings;
+        const wchar_t* caption;
+    } cases[] = {
+        {1, {240, 60}, L"Winner Takes $240"},
+        {2, {120, 120, 35}, L"Winners Take $240"},
+        {3, {80, 80, 80, 10, 5}, L"Winners Take $240"},
+    };
+    for (const auto& c : cases) {
+        flow.topCount = c.topCount;
+        flow.winnings = c.winnings;
+        d.screen->ApplyFlags(d.Window(), Redraw::Pot);
+        EXPECT_EQ(d.screen->PotCaption()->GetLabel(), c.caption);
+    }
 }
 
 TEST(TableView, WithoutItsPictureOrCardsTheTableStillPlays) {

@@ -34,9 +34,6 @@ bool WriteIfChanged(const std::string& path, const std::string& content, std::st
     return true;
 }
 
-namespace {
-
-// One string literal, split into pieces that every compiler accepts; adjacent pieces join.
 void AppendLiteral(std::string& out, const std::vector<unsigned char>& data) {
     constexpr size_t kPiece = 2000;  // source characters per piece (well below 16 KB limits)
     std::string piece;
@@ -59,8 +56,6 @@ void AppendLiteral(std::string& out, const std::vector<unsigned char>& data) {
     }
     if (!piece.empty() || data.empty()) flush();
 }
-
-}  // namespace
 
 std::vector<unsigned char> PackPixels(const Image& img, bool withAlpha) {
     std::vector<unsigned char> out;

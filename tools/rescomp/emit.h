@@ -18,6 +18,10 @@ struct Resource {
     std::string source;  // as listed
 };
 
+// Bytes as one string literal, split into pieces that every compiler accepts (adjacent pieces
+// join), each on its own line after four blanks.
+void AppendLiteral(std::string& out, const std::vector<unsigned char>& data);
+
 // Pixels as the program stores them: R, G, B, 0 (icons: R, G, B, A).
 std::vector<unsigned char> PackPixels(const Image& img, bool withAlpha);
 

@@ -2,11 +2,14 @@
 //
 //   rescomp <resources dir> <output dir>
 //   rescomp --icons <svg> <output dir> <size>...
+//   rescomp --glyphs <regular font> <bold font> <output dir>
 //
 // Reads bitmaps.txt and waves.txt, renders and synthesises every resource, and writes
 // resources_data.cpp, manifest.tsv, contact-sheet.png, cards-sheet.png and table-preview.png
 // into the output dir. With --icons it renders one SVG at each size into <size>x<size>.png
-// instead (with alpha), for the desktop's menus.
+// instead (with alpha), for the desktop's menus. With --glyphs it renders the program's text
+// glyphs from the two font files into glyphs_data.cpp, so that the program needs no font at run
+// time.
 // The same sources always give the same bytes.
 #include <algorithm>
 #include <climits>
@@ -18,6 +21,7 @@
 
 #include "cards.h"
 #include "emit.h"
+#include "glyphs.h"
 #include "lists.h"
 #include "preview.h"
 #include "render.h"
@@ -60,10 +64,23 @@ int MakeIcons(int argc, char** argv) {
     return 0;
 }
 
+int MakeGlyphs(int argc, char** argv) {
+    if (argc != 5) return Fail("usage: rescomp --glyphs <regular font> <bold font> <output dir>");
+    std::string source, error;
+    GlyphReport report;
+    if (!RenderGlyphs(argv[2], argv[3], &source, &report, &error) ||
+        !WriteIfChanged(std::string(argv[4]) + "/glyphs_data.cpp", source, &error))
+        return Fail(error);
+    std::printf("rescomp: %d characters in 2 faces at %d sizes, %zu bytes, %d kerning pairs\n",
+                report.chars, report.sizes, report.dataBytes, report.kernPairs);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::string(argv[1]) == "--icons") return MakeIcons(argc, argv);
+    if (argc >= 2 && std::string(argv[1]) == "--glyphs") return MakeGlyphs(argc, argv);
     if (argc != 3) return Fail("usage: rescomp <resources dir> <output dir>");
     const std::string srcDir = argv[1], outDir = argv[2];
     // Our own font configuration, so that text renders the same wherever we build.

@@ -13,6 +13,7 @@
 
 #include "common/excerpt.h"
 #include "common/utf8.h"
+#include "progress/hand_history.h"
 #include "progress/match.h"
 #include "progress/match_runner.h"
 #include "progress/paths.h"
@@ -24,6 +25,7 @@ using namespace quendal;
 constexpr const char* kUsage =
     "usage: quendal-sim [--human call|fold|allin|ai] [--venue 0|1|2|3] [--matches N]\n"
     "                   [--seed S] [--data-dir DIR] [--trace] [--hand-history FILE]\n"
+    "                   [--hand-history-header quendal|known-site]\n"
     "  --human     how seat 0 decides (default call); ai decides like an opponent\n"
     "  --venue     0 Local Bar, 1 Card Room, 2 Vegas, 3 the tournament (default 0)\n"
     "  --matches   matches to play (default 1); at venue 3 each is a whole tournament\n"
@@ -33,6 +35,9 @@ constexpr const char* kUsage =
     "  --trace     print each hand as the player reads it\n"
     "  --hand-history  append every hand the player plays to FILE in the tracking tools'\n"
     "              text form\n"
+    "  --hand-history-header  quendal (default) begins each hand with the game's name;\n"
+    "              known-site as the site tracking tools know best writes it, for tools that\n"
+    "              import no other\n"
     "exit code: 0 done, 1 an invariant was broken, 2 a wrong option or data folder, 3 the\n"
     "settings or the game could not be saved in the data folder\n";
 
@@ -46,6 +51,7 @@ struct Options {
     std::string dataDir;
     bool trace = false;
     std::string handHistory;
+    HandHistoryHeader header = HandHistoryHeader::Quendal;
 };
 
 // Hears nothing; counts what would have been played.
@@ -121,6 +127,11 @@ Options ParseOptions(int argc, char** argv) {
         } else if (arg == "--hand-history") {
             options.handHistory = next();
             if (options.handHistory.empty()) Fail(arg, "the file name is empty");
+        } else if (arg == "--hand-history-header") {
+            const std::string word = next();
+            if (!ParseHandHistoryHeader(word, options.header)) {
+                Fail(arg, "expected quendal or known-site, got '" + Excerpt(word) + "'");
+            }
         } else if (arg == "--trace") {
             if (hasValue) Fail(arg, "takes no value");
             options.trace = true;
@@ -175,7 +186,8 @@ int main(int argc, char** argv) {
         match.StopHandHistory();
         if (!options.handHistory.empty()) {
             std::string error;
-            if (!match.StartHandHistory(options.handHistory, error)) {
+            if (!match.StartHandHistory(options.handHistory, error, nullptr, nullptr,
+                                        options.header)) {
                 Fail("--hand-history", "cannot append to '" +
                                            Excerpt(options.handHistory, kNameExcerptLength) +
                                            "': " + error);
