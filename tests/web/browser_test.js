@@ -35,6 +35,7 @@ const SOUND_ON = [78, 126], SOUND_OFF_LOOK = [150, 119], OPTIONS_OK = [82, 229];
 const TABLE_SCRIPT = 'tap 120 138\nwait 300\ntap 120 85\nwait 20000\nshot /tmp/table.png\n';
 
 let failures = 0;
+let siteUrl = '';
 const errors = []; // console errors of every page
 const figures = [];
 
@@ -67,6 +68,13 @@ function nativeShot(script, name, dataDir) {
 }
 
 function watch(page, label) {
+  // Nothing but the site itself: no other server is ever asked for anything.
+  page.on('request', (r) => {
+    const url = r.url();
+    if (!url.startsWith(siteUrl) && !url.startsWith('data:') && !url.startsWith('blob:')) {
+      errors.push(`${label}: a request outside the site: ${url}`);
+    }
+  });
   page.on('console', (m) => {
     if (m.type() === 'error') errors.push(`${label}: ${m.text()}`);
   });
@@ -141,6 +149,7 @@ async function savedGame(page) {
 
 async function main() {
   const server = await serve(site);
+  siteUrl = server.url;
   const browser = await chromium.launch({ executablePath: chromiumPath,
     args: ['--no-sandbox', '--disable-gpu'] });
   const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true,
@@ -207,6 +216,21 @@ async function main() {
       figures.push(`first visit: ${visited.length} requests, ${plain} bytes, ${gzipped} bytes ` +
         'gzip-compressed');
       assert.ok(gzipped <= 3 * 1024 * 1024, `the first visit transfers ${gzipped} bytes`);
+      // Installable: the manifest as the browser reads it, with no installability errors.
+      const cdp = await context.newCDPSession(page);
+      const manifest = await cdp.send('Page.getAppManifest');
+      assert.deepStrictEqual(manifest.errors, [], 'the manifest\'s errors');
+      const parsed = JSON.parse(manifest.data);
+      assert.strictEqual(parsed.display, 'standalone');
+      assert.strictEqual(parsed.orientation, 'portrait');
+      for (const icon of parsed.icons) {
+        const png = decodePng(fs.readFileSync(path.join(site, icon.src)));
+        assert.strictEqual(`${png.width}x${png.height}`, icon.sizes, icon.src);
+      }
+      const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+      // The tests' browser contexts are private windows, where nothing is installed.
+      assert.deepStrictEqual(installabilityErrors.filter((e) => e.errorId !== 'in-incognito'), [],
+        'installability');
       const factor = await page.evaluate(() => Module.quendal.factor);
       assert.strictEqual(factor, 4, 'the largest whole factor of 1170 x 2532 physical pixels');
       await page.screenshot({ path: path.join(site, 'shots', 'phone-menu.png') });
@@ -233,10 +257,10 @@ async function main() {
       const cdp = await context.newCDPSession(page);
       await cdp.send('Performance.enable');
       const { metrics } = await cdp.send('Performance.getMetrics');
-      const heap = metrics.find((m) => m.name === 'JSHeapTotalSize').value;
-      const wasm = await page.evaluate(() => Module.HEAPU8.length);
-      figures.push(`memory at the table: JS heap ${(heap / 1048576).toFixed(1)} MB, wasm memory ` +
-        `${(wasm / 1048576).toFixed(1)} MB`);
+      const metric = (name) => metrics.find((m) => m.name === name).value / 1048576;
+      const wasm = (await page.evaluate(() => Module.HEAPU8.length)) / 1048576;
+      figures.push(`memory at the table: JS heap ${metric('JSHeapUsedSize').toFixed(1)} MB used ` +
+        `of ${metric('JSHeapTotalSize').toFixed(1)} MB, wasm memory ${wasm.toFixed(1)} MB`);
       await page.screenshot({ path: path.join(site, 'shots', 'phone-table.png') });
     });
 
@@ -332,6 +356,32 @@ async function main() {
         'the settings stored at the end');
       await idle.close();
     });
+
+    await check('a damaged saved game: the notice is a box in the page, answered with OK',
+      async () => {
+        const damaged = await browser.newContext({ viewport: { width: 480, height: 640 } });
+        const p = await damaged.newPage();
+        watch(p, 'damaged');
+        await p.goto(server.url);
+        await firstFrame(p);
+        await p.evaluate(() => {
+          Module.FS.writeFile('/quendal/Quendal.sav', new Uint8Array([1, 0, 0, 0, 7]));
+          Module.quendal.sync();
+        });
+        await stored(p);
+        await p.reload();
+        await p.waitForSelector('#notice:not([hidden])', { timeout: 30000 });
+        assert.ok(/could not be loaded/.test(await p.textContent('#notice')), 'the notice');
+        // The menu is drawn behind the box, and the program waits for the answer.
+        assert.ok(isBlue(pixelAt(await canvasPixels(p), NEW_GAME_LOOK)), 'the menu behind it');
+        await p.keyboard.press('ArrowDown');
+        await p.waitForTimeout(300);
+        assert.ok(isBlue(pixelAt(await canvasPixels(p), NEW_GAME_LOOK)), 'no key reached the game');
+        await p.click('#notice button');
+        await p.keyboard.press('ArrowDown');
+        await waitForLook(p, OPTIONS_LOOK, true, 'Options focused once the box is answered');
+        await damaged.close();
+      });
 
     await check('sound: switched on, the sounds play through Web Audio, each held to its end',
       async () => {
