@@ -26,7 +26,9 @@ cmake --build "$out/host" -j"$jobs" --target quendal_resources_data quendal_glyp
   rescomp >/dev/null
 
 echo "== web: the program (emscripten, $out/cmake)"
-emcmake cmake -S . -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release \
+# emscripten's toolchain file, as emcmake would pass it (without emcmake's echo of the command).
+toolchain=$(em-config EMSCRIPTEN_ROOT)/cmake/Modules/Platform/Emscripten.cmake
+cmake -S . -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DQUENDAL_HOST_RESOURCES_DIR="$PWD/$out/host/resources" >/dev/null
 cmake --build "$out/cmake" -j"$jobs"
 

@@ -18,6 +18,7 @@
     waves: new Map(),
     wake: null,
     timer: null,
+    mounted: false, // the stored folder is read and in place
     stopped: false, // another tab took the game over: this one neither runs nor stores
     boxOpen: false,
     audio: null,
