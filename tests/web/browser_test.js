@@ -307,7 +307,7 @@ async function main() {
     });
     await context.close();
 
-    await check('a desktop: idle at the menu for 10 s, no timers, no frames; keys, help, Exit',
+    await check('a desktop: idle at the menu for 10 s, no timers, no frames; pen, keys, help, Exit',
       async () => {
       const idle = await browser.newContext({ viewport: { width: 1280, height: 800 } });
       await idle.addInitScript(() => {
@@ -339,6 +339,19 @@ async function main() {
       figures.push(`idle at the menu for 10 s: ${used.timeouts} timeouts, ${used.intervals} ` +
         `intervals, ${used.frames} animation frames, ${used.drawn} frames drawn`);
       assert.deepStrictEqual(used, { timeouts: 0, intervals: 0, frames: 0, drawn: 0 });
+
+      // The pen: a press that leaves New Game before it is let go, and a press on the black
+      // border, do nothing.
+      const [nx, ny] = await pagePoint(p, NEW_GAME);
+      await p.mouse.move(nx, ny);
+      await p.mouse.down();
+      await p.mouse.move(nx, ny + 200, { steps: 5 });
+      await p.mouse.up();
+      await p.mouse.click(5, 5);
+      await p.waitForTimeout(300);
+      const after = await canvasPixels(p);
+      assert.ok(isBlue(pixelAt(after, NEW_GAME_LOOK)), 'the menu as it was, New Game focused');
+      assert.ok(!isBlue(pixelAt(after, [30, 80])), 'no venue panel');
 
       // Keys, then the help page in a tab of its own, then Exit: the game ends, stored.
       await p.keyboard.press('ArrowDown');
