@@ -7,13 +7,12 @@
 
 #include "app/shell_texts.h"
 #include "common/excerpt.h"
+#include "common/utf8.h"
 #include "platform/close_signals.h"
 #include "platform/headless.h"
 #include "platform/options.h"
 #include "platform/sdl_backend.h"
 #include "platform/single_instance.h"
-#include "progress/hand_history.h"
-#include "progress/match.h"
 #include "progress/paths.h"
 #include "progress/settings_store.h"
 
@@ -21,32 +20,17 @@ namespace quendal::app {
 
 namespace {
 
-constexpr char kUsage[] =
-    "Usage: %s [OPTION]...\n"
-    "  --scale N          magnify the 240 x 320 screen N times (1 to 16; default: the largest\n"
-    "                     that fits the desktop)\n"
-    "  --data-dir DIR     keep the saved game and the settings in DIR\n"
-    "  --hand-history FILE  append every hand you play to FILE\n"
-    "  --hand-history-header quendal|known-site\n"
-    "                     begin each hand with the game's name, or as the site tracking tools\n"
-    "                     know best writes it\n"
-    "  --quick-fold       play the hands you are out of quickly\n"
-    "  --headless         run without a window (virtual time, no sound)\n"
-    "  --script FILE      with --headless: play the script FILE\n"
-    "  --screen WxH       pretend the device screen is W x H\n"
-    "  --help             show this help and exit\n";
-
 // Full screen is the player's choice, kept in the settings store for the next start.
 constexpr char kFullScreenSetting[] = "fullScreen";
 
-bool StoredFullScreen() {
-    SettingsStore store;
+bool StoredFullScreen(const DataFolder& folder) {
+    SettingsStore store(folder);
     store.Open(SettingsStore::Mode::Read);  // no file, or one that cannot be read: a window
     return store.ReadValue(kFullScreenSetting, 0) != 0;
 }
 
-void StoreFullScreen(bool on) {
-    SettingsStore store;
+void StoreFullScreen(const DataFolder& folder, bool on) {
+    SettingsStore store(folder);
     // A file that cannot be read is never written over; the game's own save says so at the end.
     if (store.Open(SettingsStore::Mode::Write)) {
         store.WriteValue(kFullScreenSetting, on ? 1 : 0);
@@ -56,106 +40,64 @@ void StoreFullScreen(bool on) {
 
 }  // namespace
 
-int RunDesktopProgram(int argc, char** argv, const ScreenFactory& screens) {
-    const char* const program = argc > 0 && argv[0] ? argv[0] : "quendal";
+std::vector<CommandOption> DesktopOptionTable(DesktopOptions& options) {
+    std::vector<CommandOption> table;
+    table.push_back({"data-dir", 0, "DIR", "keep the saved game and the settings in DIR",
+                     [&options](const std::string& dir, std::string& problem) {
+                         // Checked now, but not made: a program refused at start creates nothing.
+                         if (!CheckDataDir(dir, false, problem)) return false;
+                         options.session.data.dir = dir;
+                         return true;
+                     }});
+    table.push_back({"hand-history", 0, "FILE",
+                     "append every hand you play to FILE, in the text form poker\n"
+                     "tracking tools import",
+                     KeepName(options.session.handHistory, "a file name is missing")});
+    table.push_back({"hand-history-header", 0, "quendal|known-site",
+                     "begin each hand with \"Quendal Hand\" (the default: the hands say\n"
+                     "which game played them), or with the header of the site tracking\n"
+                     "tools know best, for tools that import no other",
+                     [&options](const std::string& word, std::string& problem) {
+                         HandHistoryHeader header = HandHistoryHeader::Quendal;
+                         if (!ParseHandHistoryHeader(word, header)) {
+                             problem =
+                                 "expected quendal or known-site, got '" + Excerpt(word) + "'";
+                             return false;
+                         }
+                         options.session.handHistoryHeader = header;
+                         return true;
+                     }});
+    table.push_back({"quick-fold", 0, "",
+                     "play the rest of a hand you are out of (folded, all in, or\n"
+                     "watching) quickly, up to its result; Q at the table switches it\n"
+                     "on and off for good",
+                     SetFlag(options.session.quickFold)});
+    platform::AddPlatformOptions(table, options.platform);
+    return table;
+}
+
+int ParseDesktopCommandLine(const CommandLine& line, DesktopOptions& options, int argc,
+                            char** argv) {
+    if (argc > 0 && argv[0]) options.program = argv[0];
+    CommandLineResult result = ParseCommandLine(line, argc, argv);
+    std::string error;
+    if (result.error.empty() && !platform::CheckPlatformOptions(options.platform, error)) {
+        result.error = error;
+    }
+    return FinishCommandLine(line, result);
+}
+
+int RunDesktopProgram(const DesktopOptions& options, const ScreenFactory& screens) {
+    const char* const program = options.program.c_str();
     // From the start: a message to a closed pipe or a write past a size limit must fail with
     // its error, not end the program before the game is stored.
     platform::IgnoreWriteSignals();
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i] ? argv[i] : "";
-        if (arg == "--help" || arg == "-h") {
-            std::printf(kUsage, program);
-            return 0;
-        }
-        // The value of an option is never taken for an option itself.
-        if (arg == "--scale" || arg == "--data-dir" || arg == "--script" || arg == "--screen" ||
-            arg == "--hand-history" || arg == "--hand-history-header") {
-            ++i;
-        }
-    }
-    platform::PlatformOptions options;
-    std::vector<std::string> rest;
     std::string error;
-    if (!platform::ParsePlatformOptions(argc, argv, options, rest, error)) {
-        std::fprintf(stderr, "%s: %s\n", program, error.c_str());
-        return 2;
-    }
-    for (size_t i = 0; i < rest.size(); ++i) {
-        const std::string& arg = rest[i];
-        std::string dir;
-        if (arg == "--data-dir") {
-            if (i + 1 >= rest.size()) {
-                std::fprintf(stderr,
-                             "%s: --data-dir: a value is missing (the folder for the "
-                             "saved game and the settings)\n",
-                             program);
-                return 2;
-            }
-            dir = rest[++i];
-        } else if (arg.starts_with("--data-dir=")) {
-            dir = arg.substr(11);
-        } else if (arg == "--hand-history" || arg.starts_with("--hand-history=")) {
-            std::string file;
-            if (arg == "--hand-history") {
-                if (i + 1 >= rest.size() || rest[i + 1].empty()) {
-                    std::fprintf(stderr, "%s: --hand-history: a file name is missing\n", program);
-                    return 2;
-                }
-                file = rest[++i];
-            } else {
-                file = arg.substr(15);
-                if (file.empty()) {
-                    std::fprintf(stderr, "%s: --hand-history: a file name is missing\n", program);
-                    return 2;
-                }
-            }
-            SetHandHistoryOverride(file);
-            continue;
-        } else if (arg == "--hand-history-header" || arg.starts_with("--hand-history-header=")) {
-            std::string word;
-            if (arg == "--hand-history-header") {
-                if (i + 1 >= rest.size()) {
-                    std::fprintf(stderr,
-                                 "%s: --hand-history-header: a value is missing (quendal or "
-                                 "known-site)\n",
-                                 program);
-                    return 2;
-                }
-                word = rest[++i];
-            } else {
-                word = arg.substr(22);
-            }
-            HandHistoryHeader header = HandHistoryHeader::Quendal;
-            if (!ParseHandHistoryHeader(word, header)) {
-                std::fprintf(stderr,
-                             "%s: --hand-history-header: expected quendal or known-site, got "
-                             "'%s'\n",
-                             program, Excerpt(word).c_str());
-                return 2;
-            }
-            SetHandHistoryHeaderOverride(header);
-            continue;
-        } else if (arg == "--quick-fold") {
-            SetQuickFoldOverride(true);
-            continue;
-        } else {
-            std::fprintf(stderr, "%s: unknown argument '%s'\n", program, Excerpt(arg).c_str());
-            return 2;
-        }
-        // Checked now, but not made: a program refused at start creates nothing.
-        std::string problem;
-        if (!CheckDataDir(dir, false, problem)) {
-            std::fprintf(stderr, "%s: --data-dir: %s\n", program, problem.c_str());
-            return 2;
-        }
-        SetDataDirOverride(dir);
-    }
-
     ShellOptions shell;
     shell.makerWebAddress = MakerWebAddress();
-    if (options.headless) {
+    if (options.platform.headless) {
         std::unique_ptr<platform::Backend> backend =
-            platform::CreateHeadlessBackend(options, error);
+            platform::CreateHeadlessBackend(options.platform, error);
         if (!backend) {
             std::fprintf(stderr, "%s: %s\n", program, error.c_str());
             return 2;
@@ -176,11 +118,18 @@ int RunDesktopProgram(int argc, char** argv, const ScreenFactory& screens) {
         return 1;
     }
     std::unique_ptr<platform::SdlBackend> backend =
-        platform::CreateSdlBackend(options, kIconResource);
+        platform::CreateSdlBackend(options.platform, kIconResource);
     platform::SdlBackend* sdl = backend.get();
+    // A window larger than the screen would be cut off without a word.
+    if (!platform::CheckDesktopFits(kRequiredScreen, error)) {
+        std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+        sdl->ShowMessageBox(kWindowTitle, FromUtf8(error), platform::MessageBoxIcon::Stop);
+        return 1;
+    }
     // Read only once the program runs: a refused or second copy makes no folder.
-    shell.beforeWindow = [sdl] { sdl->SetFullScreen(StoredFullScreen()); };
-    sdl->OnFullScreenSwitched(StoreFullScreen);
+    const DataFolder& folder = options.session.data;
+    shell.beforeWindow = [sdl, &folder] { sdl->SetFullScreen(StoredFullScreen(folder)); };
+    sdl->OnFullScreenSwitched([&folder](bool on) { StoreFullScreen(folder, on); });
     // Unlocked, this copy could run beside another on the same data folder.
     static constexpr char kNoLockText[] =
         "%s: cannot make sure that only one copy runs (no private folder for the lock: %s); "
@@ -207,6 +156,8 @@ int RunDesktopProgram(int argc, char** argv, const ScreenFactory& screens) {
         AddFastForward(platform);
         App app(platform, screens, shell);
         code = app.Run();
+        // Said on standard error by the backend; never taken for a success.
+        if (code == 0 && sdl->WindowFailed()) code = 1;
     }
     return code;
 }

@@ -1,14 +1,7 @@
-// The program's entry on the desktop, shared by every program built on the shell: reads the
-// command line, chooses the backend, keeps one copy per user, and runs the shell.
-//
-//   --headless [--script FILE]   no window system, virtual time (see platform/headless.h)
-//   --scale N                    the window's whole magnification (default: the largest that
-//                                fits the desktop)
-//   --screen WxH                 emulate a device screen of another size (refused like one)
-//   --data-dir DIR               keep the settings and the saved game in DIR
-//   --hand-history FILE          append every hand the player plays to FILE
-//   --hand-history-header WORD   quendal or known-site: how each hand's header begins
-//   --help                       what these are
+// The program's entry on the desktop, shared by every program built on the shell: the options
+// every such program takes (the platform's, and --data-dir, --hand-history,
+// --hand-history-header, --quick-fold for the game's session), then the run: it chooses the
+// backend, keeps one copy per user, and runs the shell.
 //
 // Only --headless runs without a window: with no display to open one on, the program says so
 // and how to run headless, and ends. Headless runs skip the one-copy check, so tests and tools
@@ -19,10 +12,32 @@
 // that cannot be used).
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "app/app.h"
+#include "common/command_line.h"
+#include "platform/options.h"
+#include "progress/session.h"
 
 namespace quendal::app {
 
-int RunDesktopProgram(int argc, char** argv, const ScreenFactory& screens);
+struct DesktopOptions {
+    std::string program = "quendal";  // argv[0], for the messages of the run
+    platform::PlatformOptions platform;
+    Session session;  // handed to the table screen's match by the program's screen factory
+};
+
+// The entries of every desktop program's table; parsing fills `options`.
+std::vector<CommandOption> DesktopOptionTable(DesktopOptions& options);
+
+// Parses the command line by `line` (made with DesktopOptionTable over `options`): -1 when the
+// program runs, else its exit code (0 after --help, 2 after a wrong option, said with the
+// usage).
+int ParseDesktopCommandLine(const CommandLine& line, DesktopOptions& options, int argc,
+                            char** argv);
+
+// The run itself, once the options are parsed.
+int RunDesktopProgram(const DesktopOptions& options, const ScreenFactory& screens);
 
 }  // namespace quendal::app

@@ -10,7 +10,7 @@
 #include "app/shell_texts.h"
 #include "engine/seam.h"
 #include "platform/web_backend.h"
-#include "progress/paths.h"
+#include "progress/session.h"
 #include "resources/resources.h"
 #include "ui/screen_api.h"
 
@@ -47,7 +47,8 @@ std::unique_ptr<quendal::platform::Backend> MakeBackend() {
 int main() {
     using namespace quendal;
     RegisterQuendalResources();
-    SetDataDirOverride(kDataDir);
+    // Both files in the stored folder.
+    const Session session = SessionIn(kDataDir);
     std::unique_ptr<app::PlatformSoundPlayer> player;
     app::ScreenFactory screens;
     screens.table = [&](platform::Platform& platform) {
@@ -55,7 +56,7 @@ int main() {
         // Seeded from the platform's clock, as on the desktop (virtual in the tests' scripts).
         SetTickSource([](void* p) { return static_cast<platform::Platform*>(p)->TickCount(); },
                       &platform);
-        return MakeTableScreen(player.get(), Match::Storage::Files);
+        return MakeTableScreen(player.get(), Match::Storage::Files, session);
     };
     screens.menu = MakeMainMenu;
     app::ShellOptions shell;

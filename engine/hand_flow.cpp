@@ -41,6 +41,12 @@ bool IsFlowState(int32_t state) {
     }
 }
 
+bool BeforeSettlement(int32_t state) {
+    return state == FlowState::HandStart || state == FlowState::DealHoleCards ||
+           state == FlowState::Betting || state == FlowState::DealStreet ||
+           state == FlowState::StageIntro;
+}
+
 namespace {
 
 // A period at speeds 0 to 3: ms / (speed + 1), divided once here rather than at every step.

@@ -40,6 +40,10 @@ inline constexpr int32_t StageIntro = 13;
 // True for the twelve codes above.
 bool IsFlowState(int32_t state);
 
+// True while the hand's pot is still to be paid out: its chips are in the pot and the bet piles,
+// not yet in the stacks. From the showdown on (and between hands) the hand is settled.
+bool BeforeSettlement(int32_t state);
+
 // Redraw flags returned by a step or by a human action.
 namespace Redraw {
 inline constexpr uint32_t RepaintAll = 0x1;

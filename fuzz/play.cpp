@@ -11,17 +11,12 @@
 #include <iterator>
 #include <system_error>
 
+#include "engine/hand_flow.h"
 #include "engine/seam.h"
 #include "progress/save_game.h"
 
 namespace quendal::fuzz {
 namespace {
-
-bool BeforeSettlement(int32_t state) {
-    return state == FlowState::HandStart || state == FlowState::DealHoleCards ||
-           state == FlowState::Betting || state == FlowState::DealStreet ||
-           state == FlowState::StageIntro;
-}
 
 // The human's move: fold, check or call, a bet or raise of a chosen size, or all in; when the
 // chosen one is not open, the first open one of check or call, all in, fold.

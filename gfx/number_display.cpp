@@ -3,17 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "common/floor_half.h"
 #include "gfx/text.h"
 #include "platform/image.h"
 
 namespace quendal {
-namespace {
-
-int FloorHalf(int v) {
-    return v >= 0 ? v / 2 : -((-v + 1) / 2);
-}
-
-}  // namespace
 
 NumberDisplay::NumberDisplay(const Bitmap* background, int x, int y)
     : background_(background), x_(x), y_(y) {

@@ -1,8 +1,8 @@
 // Roll-down panels. A Popup is a small modal panel centred in the window that unrolls from its
-// top edge, 15 pixels every 5 ms, over a snapshot of what the window showed when it was created;
-// on the tick after the last growth it draws its final frame (corners transparent over the
-// snapshot) and opens. Until then all input is swallowed. Erase puts the snapshot back, so the
-// popup vanishes without its owner repainting. A ButtonPopup adds buttons whose ids are the
+// top edge (RollDown: 15 pixels every 5 ms) over a snapshot of what the window showed when it
+// was created; on the tick after the last growth it draws its final frame (corners transparent
+// over the snapshot) and opens. Until then all input is swallowed. Erase puts the snapshot back, so
+// the popup vanishes without its owner repainting. A ButtonPopup adds buttons whose ids are the
 // codes it answers.
 #pragma once
 
@@ -10,21 +10,20 @@
 #include <memory>
 
 #include "gfx/bitmap.h"
+#include "gfx/roll_down.h"
 #include "gfx/screen.h"
 #include "gfx/sprite_button.h"
 #include "platform/platform.h"
 
 namespace quendal {
 
-class Popup : public Screen {
+class Popup : public Panel {
   public:
-    static constexpr int kGrowth = 15;      // pixels unrolled per tick
-    static constexpr uint32_t kTickMs = 5;  // period of the roll-down timer
+    static constexpr int kGrowth = RollDown::kGrowth;
+    static constexpr uint32_t kTickMs = RollDown::kTickMs;
 
     ~Popup() override = default;
 
-    ScreenCode HandleMessage(platform::Window& window, uint32_t message, platform::WParam wParam,
-                             platform::LParam lParam, platform::LResult& result) override;
     // Opened: the panel with transparent corners; unrolling: the panel squeezed into the height
     // unrolled so far (nothing before the first tick).
     void Paint(platform::DrawContext& dc) override;
@@ -36,34 +35,27 @@ class Popup : public Screen {
     // Loads the panel, centres it, takes the snapshot and starts the timer. False when the
     // panel can't be loaded (nothing is shown).
     virtual bool Create(platform::Window& window);
-    virtual ScreenCode OnKey(platform::Window& window, int key, platform::LParam flags);
-    virtual ScreenCode OnPenDown(platform::Window& window, int x, int y, platform::WParam flags);
-    virtual ScreenCode OnPenUp(platform::Window& window, int x, int y, platform::WParam flags);
     // One roll-down step; -1 for a timer that isn't this popup's.
-    virtual ScreenCode OnTimer(platform::Window& window, uint32_t timerId);
+    ScreenCode OnTimer(platform::Window& window, uint32_t timerId) override;
 
     // Draws the snapshot back where the panel is, at once.
     void Erase(platform::Window& window);
 
-    int X() const { return x_; }
-    int Y() const { return y_; }
-    int Height() const { return height_; }
+    int X() const { return roll_.X(); }
+    int Y() const { return roll_.Y(); }
+    int Height() const { return roll_.Height(); }
     bool IsOpened() const { return opened_; }
-    const Bitmap* Panel() const { return panel_.get(); }
-    const Bitmap* Under() const { return under_.get(); }
+    const Bitmap* Panel() const { return roll_.Picture(); }
+    const Bitmap* Under() const { return roll_.Snapshot(); }
 
   protected:
     Popup() = default;
     // A popup that composes its own picture (words written over the loaded panel) hands it over
     // here (same size), after Create and before the first tick, so the picture rolls down whole.
-    void ReplacePanel(std::unique_ptr<Bitmap> panel) { panel_ = std::move(panel); }
+    void ReplacePanel(std::unique_ptr<Bitmap> panel) { roll_.Replace(std::move(panel)); }
 
   private:
-    std::unique_ptr<Bitmap> panel_;
-    std::unique_ptr<Bitmap> under_;
-    int x_ = 0;
-    int y_ = 0;
-    int height_ = 0;
+    RollDown roll_;
     bool opened_ = false;
 };
 

@@ -30,4 +30,19 @@ class Screen {
     virtual void GetRect(platform::Rect& /*rect*/) const {}
 };
 
+// A panel over a screen (the popups, the bet picker, the options, the venue choice): painting
+// is its Paint, and the keys, its timers and the pen go to one handler each, in window
+// coordinates. Any other message, and by default each of these, is not handled.
+class Panel : public Screen {
+  public:
+    ScreenCode HandleMessage(platform::Window& window, uint32_t message, platform::WParam wParam,
+                             platform::LParam lParam, platform::LResult& result) override;
+
+    // A key released (WM_KEYUP); `flags` is its lParam.
+    virtual ScreenCode OnKey(platform::Window& window, int key, platform::LParam flags);
+    virtual ScreenCode OnTimer(platform::Window& window, uint32_t timerId);
+    virtual ScreenCode OnPenDown(platform::Window& window, int x, int y, platform::WParam flags);
+    virtual ScreenCode OnPenUp(platform::Window& window, int x, int y, platform::WParam flags);
+};
+
 }  // namespace quendal

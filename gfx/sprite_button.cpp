@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/floor_half.h"
 #include "gfx/text.h"
 
 namespace quendal {
@@ -10,14 +11,6 @@ using platform::DrawContext;
 using platform::Rect;
 using platform::Size;
 using platform::Window;
-
-namespace {
-
-int FloorHalf(int v) {
-    return v >= 0 ? v / 2 : -((-v + 1) / 2);
-}
-
-}  // namespace
 
 SpriteButton::SpriteButton(int32_t id, int x, int y, int32_t focused, int32_t disabled,
                            int32_t normal, int32_t selected, std::wstring_view label)

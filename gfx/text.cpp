@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/format.h"
+#include "common/number_text.h"
 
 namespace quendal {
 namespace {
@@ -50,7 +50,7 @@ TextStyle::~TextStyle() {
 }
 
 std::wstring FormatAmount(int32_t amount) {
-    return platform::Format(L"$%d", amount);
+    return L"$" + std::wstring(NumberText(amount).View());
 }
 
 }  // namespace quendal

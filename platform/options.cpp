@@ -67,61 +67,41 @@ bool ParseInt(std::string_view s, int lo, int hi, int& out) {
 
 }  // namespace
 
-bool ParsePlatformOptions(int argc, const char* const* argv, PlatformOptions& options,
-                          std::vector<std::string>& rest, std::string& error) {
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i] ? argv[i] : "";
-        std::string_view name = arg;
-        std::string_view value;
-        bool hasValue = false;
-        const size_t eq = arg.find('=');
-        if (arg.substr(0, 2) == "--" && eq != std::string_view::npos) {
-            name = arg.substr(0, eq);
-            value = arg.substr(eq + 1);
-            hasValue = true;
-        }
-        auto takeValue = [&]() {
-            if (hasValue) return true;
-            if (i + 1 >= argc || !argv[i + 1]) {
-                error = std::string(name) + ": a value is missing";
-                return false;
-            }
-            value = argv[++i];
-            return true;
-        };
-        if (name == "--headless") {
-            if (hasValue) {
-                error = "--headless takes no value";
-                return false;
-            }
-            options.headless = true;
-        } else if (name == "--script") {
-            if (!takeValue()) return false;
-            if (value.empty()) {
-                error = "--script: the file name is empty";
-                return false;
-            }
-            options.scriptPath = std::string(value);
-        } else if (name == "--scale") {
-            if (!takeValue()) return false;
-            if (!ParseInt(value, 1, 16, options.scale)) {
-                error = "--scale: '" + Excerpt(value) + "' is not a whole number from 1 to 16";
-                return false;
-            }
-        } else if (name == "--screen") {
-            if (!takeValue()) return false;
-            const size_t x = value.find('x');
-            int w = 0, h = 0;
-            if (x == std::string_view::npos || !ParseInt(value.substr(0, x), 1, 4096, w) ||
-                !ParseInt(value.substr(x + 1), 1, 4096, h)) {
-                error = "--screen: '" + Excerpt(value) + "' is not WIDTHxHEIGHT (e.g. 240x320)";
-                return false;
-            }
-            options.screen = {w, h};
-        } else {
-            rest.emplace_back(arg);
-        }
-    }
+void AddPlatformOptions(std::vector<CommandOption>& table, PlatformOptions& options) {
+    table.push_back({"headless", 0, "", "run without a window (virtual time, no sound)",
+                     SetFlag(options.headless)});
+    table.push_back({"script", 0, "FILE",
+                     "with --headless: play the script FILE (tap, down or up X Y; key,\n"
+                     "keydown or keyup CODE; wait MS; shot FILE.png; close)",
+                     KeepName(options.scriptPath, "the file name is empty")});
+    table.push_back({"scale", 0, "N",
+                     "magnify the screen N times (1 to 16; default: the largest that\n"
+                     "fits the desktop)",
+                     [&options](const std::string& value, std::string& problem) {
+                         if (!ParseInt(value, 1, 16, options.scale)) {
+                             problem =
+                                 "'" + Excerpt(value) + "' is not a whole number from 1 to 16";
+                             return false;
+                         }
+                         return true;
+                     }});
+    table.push_back({"screen", 0, "WxH", "pretend the device screen is W x H",
+                     [&options](const std::string& value, std::string& problem) {
+                         const std::string_view v = value;
+                         const size_t x = v.find('x');
+                         int w = 0, h = 0;
+                         if (x == std::string_view::npos || !ParseInt(v.substr(0, x), 1, 4096, w) ||
+                             !ParseInt(v.substr(x + 1), 1, 4096, h)) {
+                             problem =
+                                 "'" + Excerpt(value) + "' is not WIDTHxHEIGHT (e.g. 240x320)";
+                             return false;
+                         }
+                         options.screen = {w, h};
+                         return true;
+                     }});
+}
+
+bool CheckPlatformOptions(const PlatformOptions& options, std::string& error) {
     if (!options.scriptPath.empty() && !options.headless) {
         error = "--script: only with --headless";
         return false;

@@ -42,14 +42,14 @@ constexpr int kStickY = 101;
 constexpr int kTriggerLeft = 102;
 constexpr int kTriggerRight = 103;
 
+// How long a window manager that says it can make a window full screen is given to do it.
+constexpr int kFullScreenWaitMs = 1000;
+
 void SetHints() {
     // We handle the close signals ourselves (as WM_CLOSE), and keep the desktop's compositor.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_APP_NAME, "Quendal");
-    // The window's pixels go straight to the window system (shared memory on X11): an OpenGL
-    // renderer would cost tens of megabytes and start-up time for a 240 x 320 picture.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // A card game is no film: the desktop may blank the screen while it waits for the player.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // SDL 2.26 reads the class and app id from the environment; later ones take the hint. A
@@ -313,6 +313,7 @@ uint64_t SdlBackend::Now() {
 
 bool SdlBackend::OpenWindow(Size clientSize, std::wstring_view title) {
     CloseWindow();
+    windowFailed_ = false;
     if (!videoReady_) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             std::fprintf(stderr, "quendal: no window system: %s\n", SDL_GetError());
@@ -320,6 +321,13 @@ bool SdlBackend::OpenWindow(Size clientSize, std::wstring_view title) {
         }
         videoReady_ = true;
         WatchDisplay();
+        // On X11 the window's pixels go straight to the server (shared memory): an OpenGL
+        // renderer would cost tens of megabytes and start-up time for a 240 x 320 picture.
+        // Elsewhere (Wayland) SDL has no such way, and the window's surface needs the renderer.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && std::strcmp(driver, "x11") == 0) {
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        }
     }
     int scale = config_.scale;
     if (scale <= 0) {
@@ -330,16 +338,28 @@ bool SdlBackend::OpenWindow(Size clientSize, std::wstring_view title) {
     }
     client_ = clientSize;
     windowed_ = {clientSize.width * scale, clientSize.height * scale};
-    windowedAt_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED};
     const std::string utf8 = ToUtf8(title);
-    window_ = SDL_CreateWindow(utf8.c_str(), windowedAt_.x, windowedAt_.y, windowed_.width,
-                               windowed_.height,
-                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE |
-                                   (fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+    window_ = SDL_CreateWindow(utf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               windowed_.width, windowed_.height,
+                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!window_) {
         std::fprintf(stderr, "quendal: cannot open the window: %s\n", SDL_GetError());
         return false;
     }
+    // A window that cannot be drawn in would be an invisible program holding the one-copy lock.
+    if (!SDL_GetWindowSurface(window_)) {
+        const char* why = SDL_GetError();
+        std::fprintf(stderr, "quendal: cannot draw in the window (SDL's %s video driver: %s)\n",
+                     SDL_GetCurrentVideoDriver(), why && why[0] ? why : "it gives no surface");
+        windowFailed_ = true;
+        CloseWindow();
+        return false;
+    }
+    // Full screen asked for before the window was open (the last run's choice): only where it
+    // can be granted; the window is mapped in it when it is shown.
+    openedFullScreen_ = fullScreen_ && X11CanFullScreen(window_) &&
+                        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+    fullScreen_ = openedFullScreen_;
     SDL_SetWindowMinimumSize(window_, clientSize.width, clientSize.height);
     view_ = LayoutView(clientSize, {clientSize.width * scale, clientSize.height * scale});
     shown_ = false;
@@ -359,15 +379,32 @@ void SdlBackend::SetFullScreen(bool on) {
     }
     if (on == fullScreen_) return;
     if (on) {
-        SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
-        SDL_GetWindowPosition(window_, &windowedAt_.x, &windowedAt_.y);
+        // Where nobody grants it (no window manager, or one without full screen) the request
+        // would change SDL's idea of the window's size and nothing else: it is not made.
+        if (!X11CanFullScreen(window_)) return;
+        Size was;
+        SDL_GetWindowSize(window_, &was.width, &was.height);
         if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
+        if (!X11IsFullScreen(window_, kFullScreenWaitMs)) {
+            // Refused: the window stays as it is, and SDL is told its size again (it took the
+            // display's for the window's when it asked).
+            SDL_SetWindowFullscreen(window_, 0);
+            SDL_SetWindowSize(window_, was.width, was.height);
+            Draw();
+            return;
+        }
     } else {
         if (SDL_SetWindowFullscreen(window_, 0) != 0) return;
-        // A window opened in full screen has no earlier size a window manager could give back:
-        // the one it had (or the scale's) is asked for here.
-        SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
-        SDL_SetWindowPosition(window_, windowedAt_.x, windowedAt_.y);
+        // The window manager gives a window back its place and size. Only one opened in full
+        // screen has none: the scale's size is asked for, centred. (Moving the window again
+        // here would misplace it by its frame: X places a window's frame where the program
+        // asks for the window, and SDL's frame offsets still are those of the full screen,
+        // none, or unknown where the manager does not publish them.)
+        if (openedFullScreen_) {
+            SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+            SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+            openedFullScreen_ = false;
+        }
     }
     fullScreen_ = on;
     // The new size is drawn now; its size event draws it again.
@@ -422,7 +459,14 @@ void SdlBackend::Present(const Image& framebuffer) {
 void SdlBackend::Draw() {
     if (!window_ || !last_) return;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (!surface) return;
+    if (!surface) {
+        if (!drawFailed_) {
+            std::fprintf(stderr, "quendal: cannot draw in the window: %s\n", SDL_GetError());
+        }
+        drawFailed_ = true;
+        return;
+    }
+    drawFailed_ = false;
     view_ = LayoutView(client_, {surface->w, surface->h});
     const int scale = view_.scale;
     const int w = std::min(last_->Width(), (surface->w - view_.offsetX) / scale);
@@ -753,6 +797,17 @@ bool CheckDesktopDisplay(std::string& problem) {
         return false;
     }
     return true;
+}
+
+bool CheckDesktopFits(Size need, std::string& problem) {
+    SDL_Rect bounds{0, 0, 0, 0};
+    // The window opens on the first display. Its size unknown, nothing is refused.
+    if (SDL_GetDisplayBounds(0, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) return true;
+    if (bounds.w >= need.width && bounds.h >= need.height) return true;
+    problem = "The screen is too small: Quendal needs " + std::to_string(need.width) + " x " +
+              std::to_string(need.height) + " pixels, this one has " + std::to_string(bounds.w) +
+              " x " + std::to_string(bounds.h) + ".";
+    return false;
 }
 
 std::unique_ptr<SdlBackend> CreateSdlBackend(const PlatformOptions& options, int iconResource) {

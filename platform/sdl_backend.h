@@ -98,6 +98,10 @@ class SdlBackend : public Backend {
     // On X11: the handler runs when the X connection is lost, before Xlib ends the process.
     void SetConnectionLostHandler(std::function<void()> handler) override;
 
+    // Whether the last OpenWindow failed because the window could not be drawn in (the video
+    // driver gave it no surface).
+    bool WindowFailed() const { return windowFailed_; }
+
     // For tests and diagnostics: how the device screen sits in the window now.
     const DeviceView& View() const { return view_; }
 
@@ -124,8 +128,10 @@ class SdlBackend : public Backend {
     Size client_;
     DeviceView view_;
     bool fullScreen_ = false;
-    Size windowed_;                                                     // size to come back to
-    Point windowedAt_{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED};  // and place
+    bool openedFullScreen_ = false;  // and never windowed since
+    Size windowed_;                  // the scale's window size
+    bool windowFailed_ = false;
+    bool drawFailed_ = false;
     std::function<void(bool)> fullScreenSwitched_;
     std::unique_ptr<Image> last_;  // the frame last presented, drawn again on exposure
     bool penDown_ = false;
@@ -157,5 +163,9 @@ std::unique_ptr<SdlBackend> CreateSdlBackend(const PlatformOptions& options, int
 // DISPLAY nor WAYLAND_DISPLAY is set and no video driver was asked for) or when SDL's only choice
 // would be a driver that shows nothing (offscreen, dummy).
 bool CheckDesktopDisplay(std::string& problem);
+
+// Whether the display the window opens on holds a window of `need` (after CheckDesktopDisplay):
+// false, with the sentence that says so, when it is smaller.
+bool CheckDesktopFits(Size need, std::string& problem);
 
 }  // namespace quendal::platform

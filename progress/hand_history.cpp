@@ -43,21 +43,6 @@ constexpr std::streamoff kTailBytes = 64 * 1024;
 constexpr const char* kQuendalHeader = "Quendal Hand #";
 constexpr const char* kKnownSiteHeader = "PokerStars Hand #";
 
-std::filesystem::path& OverridePath() {
-    static std::filesystem::path path;
-    return path;
-}
-
-struct HeaderChoice {
-    bool set = false;
-    HandHistoryHeader header = HandHistoryHeader::Quendal;
-};
-
-HeaderChoice& HeaderOverride() {
-    static HeaderChoice choice;
-    return choice;
-}
-
 int64_t SystemClock() {
     return static_cast<int64_t>(std::time(nullptr));
 }
@@ -247,15 +232,15 @@ bool IsTempOf(const std::filesystem::path& real, const struct stat* mine,
 // Why `file` may not take a hand history: it is the saved game, the settings file or a
 // temporary file of theirs, by its device and inode or, for a file not there yet, by its real
 // name. Appending there would make the player's game unreadable. Empty when it may.
-std::string PlayerFileProblem(const std::filesystem::path& file) {
+std::string PlayerFileProblem(const std::filesystem::path& file, const DataFolder& folder) {
     struct stat mine {};
     const bool exists = ::stat(file.c_str(), &mine) == 0;
     const std::filesystem::path real = RealPath(file);
     const struct {
         std::filesystem::path path;
         const char* what;
-    } ownFiles[] = {{Match::SaveFilePath(), "the saved game"},
-                    {SettingsFilePath(), "the settings file"}};
+    } ownFiles[] = {{Match::SaveFilePath(folder), "the saved game"},
+                    {SettingsFilePath(folder), "the settings file"}};
     const std::string quoted = "'" + file.string() + "'";
     for (const auto& own : ownFiles) {
         if (own.path.empty()) continue;
@@ -321,14 +306,6 @@ std::string CardText(const Card& card) {
     return text;
 }
 
-void SetHandHistoryOverride(const std::filesystem::path& file) {
-    OverridePath() = file;
-}
-
-const std::filesystem::path& HandHistoryOverride() {
-    return OverridePath();
-}
-
 bool ParseHandHistoryHeader(std::string_view word, HandHistoryHeader& header) {
     if (word == "quendal") {
         header = HandHistoryHeader::Quendal;
@@ -340,28 +317,16 @@ bool ParseHandHistoryHeader(std::string_view word, HandHistoryHeader& header) {
     return true;
 }
 
-void SetHandHistoryHeaderOverride(HandHistoryHeader header) {
-    HeaderOverride() = HeaderChoice{true, header};
-}
-
-void ClearHandHistoryHeaderOverride() {
-    HeaderOverride() = HeaderChoice{};
-}
-
-bool HandHistoryHeaderOverride(HandHistoryHeader& header) {
-    if (!HeaderOverride().set) return false;
-    header = HeaderOverride().header;
-    return true;
-}
-
-HandHistory::HandHistory(Clock clock, NumberSource numbers)
-    : clock_(clock ? clock : &SystemClock), numbers_(numbers ? numbers : &SystemRandom) {}
+HandHistory::HandHistory(Clock clock, NumberSource numbers, DataFolder folder)
+    : clock_(clock ? clock : &SystemClock),
+      numbers_(numbers ? numbers : &SystemRandom),
+      folder_(std::move(folder)) {}
 
 bool HandHistory::Open(const std::filesystem::path& file, std::string& error) {
     inHand_ = false;
     path_ = file;
     file_.Close();
-    error = PlayerFileProblem(file);
+    error = PlayerFileProblem(file, folder_);
     if (!error.empty()) return false;
     if (!file_.Open(file, error)) return false;
     wroteAny_ = file_.SizeAtOpen() > 0;

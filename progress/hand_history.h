@@ -36,6 +36,7 @@
 #include "engine/hand_observer.h"
 #include "engine/table.h"
 #include "progress/append_file.h"
+#include "progress/paths.h"
 
 namespace quendal {
 
@@ -44,11 +45,6 @@ std::string CardText(const Card& card);
 // A hand as the layout words it ("two pair, Eights and Sixes"), which trackers read back.
 std::string HandText(const HandValue& value);
 
-// The file named on the command line, taken by every match that reads the player's files (it
-// wins over the settings store's "handHistory"); an empty path withdraws it.
-void SetHandHistoryOverride(const std::filesystem::path& file);
-const std::filesystem::path& HandHistoryOverride();
-
 // The first word of each hand's header line.
 enum class HandHistoryHeader {
     Quendal,    // "Quendal Hand #...": the hands say which game played them
@@ -56,11 +52,6 @@ enum class HandHistoryHeader {
 };
 // "quendal" and "known-site", as the command line and the settings store spell them.
 bool ParseHandHistoryHeader(std::string_view word, HandHistoryHeader& header);
-// The header chosen on the command line, winning over the settings store's
-// "handHistoryHeader"; cleared, the store decides.
-void SetHandHistoryHeaderOverride(HandHistoryHeader header);
-void ClearHandHistoryHeaderOverride();
-bool HandHistoryHeaderOverride(HandHistoryHeader& header);
 
 class HandHistory : public HandObserver {
   public:
@@ -70,8 +61,10 @@ class HandHistory : public HandObserver {
     // A random 64-bit value for where a run's hand numbers start.
     using NumberSource = uint64_t (*)();
 
-    // nullptr: the system's clock; the system's random bytes.
-    explicit HandHistory(Clock clock = nullptr, NumberSource numbers = nullptr);
+    // nullptr: the system's clock; the system's random bytes. The player's own files, never
+    // written into, are those in `folder`.
+    explicit HandHistory(Clock clock = nullptr, NumberSource numbers = nullptr,
+                         DataFolder folder = {});
 
     // Starts appending to the file (created when missing). False with a short reason when it
     // cannot be opened, or when it is one of the player's own files: the saved game, the
@@ -114,6 +107,7 @@ class HandHistory : public HandObserver {
 
     Clock clock_;
     NumberSource numbers_;
+    DataFolder folder_;
     AppendFile file_;
     std::filesystem::path path_;
     std::string tableName_ = "Quendal";

@@ -68,7 +68,8 @@ int32_t ScheduledBigBlind(int32_t venue, int32_t handNumber) {
     return blind;
 }
 
-Match::Match(SoundPlayer* player, Storage storage) : player_(player), storage_(storage) {
+Match::Match(SoundPlayer* player, Storage storage, Session session)
+    : player_(player), storage_(storage), session_(std::move(session)) {
     flow.state = FlowState::Idle;
     flow.actorShown = -1;
     started = 0;
@@ -167,7 +168,7 @@ void Match::StoreGameAndRecords() {
     // The game first: it is read after the settings at the next start and its records win, so
     // a kill between the two writes never lets older records come back.
     Autosave();
-    if (settingsUnreadable_.empty()) SaveSettings(Settings());
+    if (settingsUnreadable_.empty()) SaveSettings(Settings(), session_.data);
 }
 
 void Match::MatchEnd() {
@@ -314,7 +315,7 @@ bool Match::StartHandHistory(const std::filesystem::path& file, std::string& err
                              HandHistory::Clock clock, HandHistory::NumberSource numbers,
                              HandHistoryHeader header) {
     StopHandHistory();
-    auto history = std::make_unique<HandHistory>(clock, numbers);
+    auto history = std::make_unique<HandHistory>(clock, numbers, session_.data);
     if (!history->Open(file, error)) return false;
     history->SetTableName(VenueName(gameLevel));
     history->SetHeader(header);
@@ -329,12 +330,12 @@ void Match::StopHandHistory() {
 }
 
 void Match::StartConfiguredHandHistory() {
-    const std::filesystem::path file = HandHistoryOverride().empty()
+    const std::filesystem::path file = session_.handHistory.empty()
                                            ? std::filesystem::path(storedHandHistory_)
-                                           : HandHistoryOverride();
+                                           : session_.handHistory;
     if (file.empty()) return;
-    HandHistoryHeader header = HandHistoryHeader::Quendal;
-    if (!HandHistoryHeaderOverride(header) && !storedHandHistoryHeader_.empty() &&
+    HandHistoryHeader header = session_.handHistoryHeader.value_or(HandHistoryHeader::Quendal);
+    if (!session_.handHistoryHeader && !storedHandHistoryHeader_.empty() &&
         !ParseHandHistoryHeader(storedHandHistoryHeader_, header)) {
         // A word the game does not know: the game's own header, and the player is told why.
         std::fprintf(stderr,
@@ -351,21 +352,6 @@ void Match::StartConfiguredHandHistory() {
 
 // ---------------------------------------------------------------------------------------------
 // Persistence
-
-namespace {
-bool& QuickFoldOverrideFlag() {
-    static bool on = false;
-    return on;
-}
-}  // namespace
-
-void SetQuickFoldOverride(bool on) {
-    QuickFoldOverrideFlag() = on;
-}
-
-bool QuickFoldOverride() {
-    return QuickFoldOverrideFlag();
-}
 
 StoredSettings Match::Settings() const {
     StoredSettings s;
@@ -391,13 +377,13 @@ void Match::ApplySettings(const StoredSettings& s) {
 void Match::LoadSettingsStore() {
     StoredSettings s = Settings();
     settingsUnreadable_.clear();
-    LoadSettings(s, &settingsUnreadable_);
+    LoadSettings(s, session_.data, &settingsUnreadable_);
     std::error_code ec;
     if (!settingsUnreadable_.empty() && storage_ == Storage::Files &&
-        std::filesystem::is_regular_file(SettingsFilePath(), ec)) {
+        std::filesystem::is_regular_file(SettingsFilePath(session_.data), ec)) {
         // Moved aside, the settings start afresh; where it cannot be moved (or is no file) it
         // is never written over (SaveAll says so).
-        const std::filesystem::path path = SettingsFilePath();
+        const std::filesystem::path path = SettingsFilePath(session_.data);
         std::string error;
         const std::filesystem::path kept = SetAside(path, std::time(nullptr), error);
         if (!kept.empty()) {
@@ -411,7 +397,7 @@ void Match::LoadSettingsStore() {
     storedHandHistory_ = s.handHistory;
     storedHandHistoryHeader_ = s.handHistoryHeader;
     storedQuickFold_ = s.quickFold;
-    quickFold = s.quickFold != 0 || QuickFoldOverride() ? 1 : 0;
+    quickFold = s.quickFold != 0 || session_.quickFold ? 1 : 0;
 }
 
 void Match::SetQuickFold(bool on) {
@@ -444,7 +430,8 @@ int32_t Match::StepPeriod() const {
 }
 
 bool Match::SaveSettingsStore() const {
-    return storage_ == Storage::Files && settingsUnreadable_.empty() && SaveSettings(Settings());
+    return storage_ == Storage::Files && settingsUnreadable_.empty() &&
+           SaveSettings(Settings(), session_.data);
 }
 
 void Match::Notice(const std::string& text) {
@@ -453,12 +440,12 @@ void Match::Notice(const std::string& text) {
     startNotice_ += text;
 }
 
-std::filesystem::path Match::SaveFilePath() {
-    return ProgramFilePath("Quendal.sav");
+std::filesystem::path Match::SaveFilePath(const DataFolder& folder) {
+    return ProgramFilePath(folder, "Quendal.sav");
 }
 
 bool Match::LoadSavedGame() {
-    const std::filesystem::path path = SaveFilePath();
+    const std::filesystem::path path = SaveFilePath(session_.data);
     if (path.empty()) return false;
     std::string why;
     if (LoadGame(*this, path, &why)) return true;
@@ -483,7 +470,7 @@ bool Match::LoadSavedGame() {
 }
 
 bool Match::SaveSavedGame() const {
-    const std::filesystem::path path = SaveFilePath();
+    const std::filesystem::path path = SaveFilePath(session_.data);
     if (path.empty()) return false;
     return SaveGame(*this, path);
 }
@@ -501,7 +488,7 @@ SaveReport Match::SaveAll() {
     // The game is written first (see StoreGameAndRecords); the report keeps the settings'
     // sentence first.
     std::string gameSentence;
-    const std::filesystem::path game = SaveFilePath();
+    const std::filesystem::path game = SaveFilePath(session_.data);
     std::string why;
     if (!saveBlocked_.empty()) {
         report.gameSaved = false;
@@ -514,7 +501,7 @@ SaveReport Match::SaveAll() {
         gameSentence = "The game could not be saved in " + quoted(game) + ": " + why + ".";
     }
 
-    const std::filesystem::path settings = SettingsFilePath();
+    const std::filesystem::path settings = SettingsFilePath(session_.data);
     why.clear();
     if (!settingsUnreadable_.empty()) {
         report.settingsSaved = false;
@@ -535,7 +522,7 @@ SaveReport Match::SaveAll() {
 
 bool Match::Autosave() {
     if (storage_ != Storage::Files) return true;
-    const std::filesystem::path game = SaveFilePath();
+    const std::filesystem::path game = SaveFilePath(session_.data);
     std::string why =
         saveBlocked_.empty() ? "no home folder was found to keep it in" : saveBlocked_;
     if (saveBlocked_.empty() && !game.empty() && SaveGame(*this, game, &why)) {

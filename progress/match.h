@@ -16,6 +16,7 @@
 #include "engine/table.h"
 #include "progress/hand_history.h"
 #include "progress/save_report.h"
+#include "progress/session.h"
 #include "progress/settings_store.h"
 #include "progress/sound.h"
 #include "progress/statistics.h"
@@ -46,17 +47,16 @@ inline constexpr int32_t kStartNextStage = 4;
 // The step period of quick fold: the fastest dealing period, for every step of a hand the human
 // has no decision left in.
 inline constexpr int32_t kQuickFoldPeriod = 37;
-// Quick fold asked for on the command line: on for every match of the run, stored nowhere.
-void SetQuickFoldOverride(bool on);
-bool QuickFoldOverride();
 
 class Match : public HandFlowHost {
   public:
     // Files: the settings store and "Quendal.sav" are read now and written at destruction.
     // NoFiles: neither is touched (a simulation or a test that must not see the player's game).
+    // The session says where the files are, and what else the command line chose for the run.
     enum class Storage { Files, NoFiles };
 
-    explicit Match(SoundPlayer* player = nullptr, Storage storage = Storage::Files);
+    explicit Match(SoundPlayer* player = nullptr, Storage storage = Storage::Files,
+                   Session session = {});
     ~Match() override;
     Match(const Match&) = delete;
     Match& operator=(const Match&) = delete;
@@ -138,9 +138,8 @@ class Match : public HandFlowHost {
     // Appends every hand the player plays to the file from the next hand on (see
     // hand_history.h). False with a short reason when the file cannot be opened; no history is
     // kept then. A match that reads the player's files starts the one on the command line
-    // (HandHistoryOverride) or else the settings store's "handHistory", reporting a failure on
-    // stderr, with the header the command line chose (HandHistoryHeaderOverride) or else the
-    // store's "handHistoryHeader".
+    // (the session's) or else the settings store's "handHistory", reporting a failure on
+    // stderr, with the header the session chose or else the store's "handHistoryHeader".
     bool StartHandHistory(const std::filesystem::path& file, std::string& error,
                           HandHistory::Clock clock = nullptr,
                           HandHistory::NumberSource numbers = nullptr,
@@ -152,13 +151,13 @@ class Match : public HandFlowHost {
     // ---- Persistence ----
     StoredSettings Settings() const;
     void ApplySettings(const StoredSettings& settings);
-    // The settings store and "Quendal.sav" in the usual folders (or the data-dir override).
+    // The settings store and "Quendal.sav" in the session's data folder.
     // A settings file that exists but could not be read is never written over.
     void LoadSettingsStore();
     bool SaveSettingsStore() const;
     bool LoadSavedGame();
     bool SaveSavedGame() const;
-    static std::filesystem::path SaveFilePath();
+    static std::filesystem::path SaveFilePath(const DataFolder& folder);
     // Writes the settings store and then "Quendal.sav" now, and says what could not be stored
     // and why. Programs call it before the match is destroyed and tell the player about a
     // failure; the destructor then stores nothing more (without a call it stores both and
@@ -192,6 +191,7 @@ class Match : public HandFlowHost {
 
     SoundPlayer* player_;
     Storage storage_;
+    Session session_;
     std::string settingsUnreadable_;  // why the settings file could not be read at the start
     bool savedAll_ = false;
     std::string autosaveProblem_;  // the last autosave's failure, said once

@@ -5,6 +5,7 @@
 #include "ai/decisions.h"
 #include "ai/seats.h"
 #include "common/utf8.h"
+#include "engine/hand_flow.h"
 #include "engine/seam.h"
 
 namespace quendal {
@@ -16,12 +17,6 @@ namespace {
 constexpr OpponentProfile kHumanStandIn = {L"You", 0, 0, 6, 5, 3};
 
 constexpr size_t kMaxNotes = 20;
-
-bool BeforeSettlement(int32_t state) {
-    return state == FlowState::HandStart || state == FlowState::DealHoleCards ||
-           state == FlowState::Betting || state == FlowState::DealStreet ||
-           state == FlowState::StageIntro;
-}
 
 std::string Number(int64_t n) {
     return std::to_string(n);

@@ -16,8 +16,6 @@
 namespace quendal {
 namespace {
 
-std::filesystem::path gOverride;
-
 std::filesystem::path HomeDir() {
     const char* home = std::getenv("HOME");
     if (home && home[0] == '/') return home;
@@ -96,8 +94,9 @@ struct FolderFailure {
 };
 FolderFailure gFolderFailure;
 
-std::filesystem::path FileIn(const std::filesystem::path& usualDir, std::string_view fileName) {
-    std::filesystem::path dir = gOverride.empty() ? usualDir : gOverride;
+std::filesystem::path FileIn(const DataFolder& folder, const std::filesystem::path& usualDir,
+                             std::string_view fileName) {
+    const std::filesystem::path& dir = folder.dir.empty() ? usualDir : folder.dir;
     if (dir.empty()) return {};
     // Opening the file fails if this did; FolderProblem says why.
     if (const int error = MakeFolders(dir)) {
@@ -127,10 +126,6 @@ int CreationBlocked(const std::filesystem::path& dir) {
 }
 
 }  // namespace
-
-void SetDataDirOverride(const std::filesystem::path& dir) {
-    gOverride = dir;
-}
 
 std::string FolderProblem(const std::filesystem::path& file) {
     return !gFolderFailure.dir.empty() && file.parent_path() == gFolderFailure.dir
@@ -203,14 +198,14 @@ bool CheckDataDir(const std::filesystem::path& dir, bool create, std::string& pr
     return true;
 }
 
-std::filesystem::path SettingsFilePath() {
+std::filesystem::path SettingsFilePath(const DataFolder& folder) {
     std::filesystem::path base = BaseDir("XDG_CONFIG_HOME", ".config");
-    return FileIn(base.empty() ? base : base / "quendal", "settings.reg");
+    return FileIn(folder, base.empty() ? base : base / "quendal", "settings.reg");
 }
 
-std::filesystem::path ProgramFilePath(std::string_view fileName) {
+std::filesystem::path ProgramFilePath(const DataFolder& folder, std::string_view fileName) {
     std::filesystem::path base = BaseDir("XDG_DATA_HOME", ".local/share");
-    return FileIn(base.empty() ? base : base / "quendal", fileName);
+    return FileIn(folder, base.empty() ? base : base / "quendal", fileName);
 }
 
 }  // namespace quendal

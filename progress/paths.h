@@ -8,9 +8,11 @@
 
 namespace quendal {
 
-// Puts the settings and the saved game in this folder instead; an empty path restores the
-// usual folders.
-void SetDataDirOverride(const std::filesystem::path& dir);
+// Where a run keeps the settings and the saved game: the usual folders, or the one folder
+// named on the command line (--data-dir) for both.
+struct DataFolder {
+    std::filesystem::path dir;  // empty: the usual folders
+};
 
 // Whether a folder named for the data (--data-dir DIR) can be used, with the reason when not:
 // an empty name, a name the system refuses (too long, a loop of symbolic links), a folder that
@@ -21,13 +23,13 @@ void SetDataDirOverride(const std::filesystem::path& dir);
 // that is there keeps its mode.
 bool CheckDataDir(const std::filesystem::path& dir, bool create, std::string& problem);
 
-// $XDG_CONFIG_HOME/quendal/settings.reg (default ~/.config/quendal/), or the override folder.
+// $XDG_CONFIG_HOME/quendal/settings.reg (default ~/.config/quendal/), or in the named folder.
 // The folder is created when missing (0700, as above). Empty when no home folder can be found.
-std::filesystem::path SettingsFilePath();
+std::filesystem::path SettingsFilePath(const DataFolder& folder);
 
-// $XDG_DATA_HOME/quendal/<fileName> (default ~/.local/share/quendal/), or the override folder.
+// $XDG_DATA_HOME/quendal/<fileName> (default ~/.local/share/quendal/), or in the named folder.
 // The folder is created when missing (0700, as above). Empty when no home folder can be found.
-std::filesystem::path ProgramFilePath(std::string_view fileName);
+std::filesystem::path ProgramFilePath(const DataFolder& folder, std::string_view fileName);
 
 // For a file named by one of the two above: why its folder could not be created when it was
 // named ("the folder '...' cannot be created: permission denied"), for a message to say in

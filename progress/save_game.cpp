@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ai/roster.h"
+#include "engine/hand_flow.h"
 #include "progress/game_file.h"
 #include "progress/match.h"
 #include "progress/paths.h"
@@ -315,12 +316,6 @@ int32_t VenueOfTable(const Table& t) {
         }
     }
     return -1;
-}
-
-bool BeforeSettlement(int32_t state) {
-    return state == FlowState::HandStart || state == FlowState::DealHoleCards ||
-           state == FlowState::Betting || state == FlowState::DealStreet ||
-           state == FlowState::StageIntro;
 }
 
 int32_t SeatsNotFolded(const Table& t) {

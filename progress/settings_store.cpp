@@ -217,7 +217,7 @@ bool SettingsStore::Load(const std::filesystem::path& path, bool& exists) {
 bool SettingsStore::Open(Mode mode) {
     Close();
     problem_.clear();
-    openPath_ = file_.empty() ? SettingsFilePath() : file_;
+    openPath_ = file_.empty() ? SettingsFilePath(folder_) : file_;
     if (openPath_.empty()) {
         problem_ = "no folder for the settings was found (no home folder)";
         return false;
@@ -351,8 +351,8 @@ void LoadSettings(StoredSettings& settings, const std::filesystem::path& file,
     store.Close();
 }
 
-void LoadSettings(StoredSettings& settings, std::string* unreadable) {
-    LoadSettings(settings, SettingsFilePath(), unreadable);
+void LoadSettings(StoredSettings& settings, const DataFolder& folder, std::string* unreadable) {
+    LoadSettings(settings, SettingsFilePath(folder), unreadable);
 }
 
 bool SaveSettings(const StoredSettings& settings, const std::filesystem::path& file,
@@ -382,8 +382,8 @@ bool SaveSettings(const StoredSettings& settings, const std::filesystem::path& f
     return false;
 }
 
-bool SaveSettings(const StoredSettings& settings, std::string* problem) {
-    return SaveSettings(settings, SettingsFilePath(), problem);
+bool SaveSettings(const StoredSettings& settings, const DataFolder& folder, std::string* problem) {
+    return SaveSettings(settings, SettingsFilePath(folder), problem);
 }
 
 }  // namespace quendal

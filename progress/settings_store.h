@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "progress/paths.h"
 #include "progress/statistics.h"
 
 namespace quendal {
@@ -23,8 +24,8 @@ class SettingsStore {
     enum class Mode { Read, Write };
     enum class ValueType { Missing, Dword, Text, Other };
 
-    // Uses SettingsFilePath() when opened.
-    SettingsStore() = default;
+    // Uses SettingsFilePath(folder) when opened.
+    explicit SettingsStore(DataFolder folder) : folder_(std::move(folder)) {}
     // Uses the given file instead.
     explicit SettingsStore(std::filesystem::path file) : file_(std::move(file)) {}
     ~SettingsStore() { Close(); }
@@ -65,6 +66,7 @@ class SettingsStore {
     bool Load(const std::filesystem::path& path, bool& exists);
     const Line* Find(std::string_view name) const;
 
+    DataFolder folder_;  // where the file is, unless one was given
     std::filesystem::path file_;
     std::filesystem::path openPath_;
     bool open_ = false;
@@ -99,12 +101,14 @@ struct StoredSettings {
 // read gives the defaults too, and `unreadable` (when given) says why.
 void LoadSettings(StoredSettings& settings, const std::filesystem::path& file,
                   std::string* unreadable = nullptr);
-void LoadSettings(StoredSettings& settings, std::string* unreadable = nullptr);
+void LoadSettings(StoredSettings& settings, const DataFolder& folder,
+                  std::string* unreadable = nullptr);
 // Writes every value; the level is written as 0 during a tournament and the placements as
 // whole numbers. Returns whether the file was written; `problem` (when given) says why not. A
 // file that exists but cannot be read is never written over.
 bool SaveSettings(const StoredSettings& settings, const std::filesystem::path& file,
                   std::string* problem = nullptr);
-bool SaveSettings(const StoredSettings& settings, std::string* problem = nullptr);
+bool SaveSettings(const StoredSettings& settings, const DataFolder& folder,
+                  std::string* problem = nullptr);
 
 }  // namespace quendal

@@ -24,6 +24,12 @@ packages=(
   # the desktop program under Xvfb: xwd and xlogo are in x11-apps, xprop in x11-utils; SDL's
   # message box draws with the X server's core fonts
   xvfb xdotool x11-apps x11-utils xfonts-base
+  # F11 under a window manager that frames windows but grants no full screen
+  twm
+  # the desktop program on native Wayland: weston's X11 back end runs the compositor as a window
+  # of Xvfb, where xwd sees its output and xdotool's clicks reach the Wayland client; SDL draws
+  # a window there through OpenGL ES, which Mesa's software rasteriser gives without a GPU
+  weston libegl-mesa0 libgl1-mesa-dri
   # the install and the Debian package: cpack's dependency lookup (dpkg-shlibdeps), the checkers
   # of the package, the launcher and the metainfo; hardening-check (devscripts) for the
   # program's hardening flags

@@ -28,15 +28,14 @@ usage() {
   exit 2
 }
 
-# The hand history without the wall clock: dates, and hand numbers as the hand's number in its
-# session (the number is the session's start in seconds times a million plus the hand).
+# The hand history without the wall clock and the run's random start: dates, and hand numbers
+# as the hand's place in its file.
 normalise_history() {
   [ -f "$1" ] || return 0
   awk '{
-    gsub(/[0-9][0-9][0-9][0-9]\/[0-9][0-9]\/[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]/, "DATE")
-    if (match($0, /Quendal Hand #[0-9]+/)) {
-      n = substr($0, RSTART + 14, RLENGTH - 14)
-      $0 = substr($0, 1, RSTART + 13) (n % 1000000) substr($0, RSTART + RLENGTH)
+    gsub(/[0-9][0-9][0-9][0-9]\/[0-9][0-9]\/[0-9][0-9] [0-9]?[0-9]:[0-9][0-9]:[0-9][0-9]/, "DATE")
+    if (match($0, /Hand #[0-9]+/)) {
+      $0 = substr($0, 1, RSTART + 5) (++hands) substr($0, RSTART + RLENGTH)
     }
     print
   }' "$1" >"$1.tmp" && mv "$1.tmp" "$1"

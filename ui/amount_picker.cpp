@@ -13,10 +13,6 @@ namespace {
 constexpr int kPanelWidth = 150;
 constexpr int kPanelHeight = 147;
 
-int FloorHalf(int v) {
-    return v >= 0 ? v / 2 : -((-v + 1) / 2);
-}
-
 // Hardware keys 1 to 4 press the step buttons left to right.
 int32_t StepForHardwareKey(int key) {
     switch (key) {
@@ -43,20 +39,17 @@ AmountPicker::AmountPicker(int32_t minimum, int32_t maximum)
 AmountPicker::~AmountPicker() = default;
 
 bool AmountPicker::Create(Window& window) {
-    auto panel = std::make_unique<Bitmap>();
-    if (!panel->LoadFromResource(kPanel)) return false;
-    panel_ = std::move(panel);
-    const Rect client = window.ClientRect();
-    x_ = FloorHalf(client.right - panel_->Width());
-    y_ = FloorHalf(client.bottom - panel_->Height());
+    if (!roll_.Load(window, kPanel)) return false;
+    const int x = X();
+    const int y = Y();
 
     // Looks: focused, disabled, normal, selected. A Normal button has no look of its own: the
     // panel picture shows through.
     stepButtons_ = std::make_unique<ButtonGroup>();
-    stepButtons_->AddButton(kBigDown, x_ + 3, y_ + 48, 215, 214, 0, 215);
-    stepButtons_->AddButton(kDown, x_ + 40, y_ + 48, 217, 216, 0, 217);
-    stepButtons_->AddButton(kUp, x_ + 75, y_ + 48, 219, 218, 0, 219);
-    stepButtons_->AddButton(kBigUp, x_ + 110, y_ + 48, 221, 220, 0, 221);
+    stepButtons_->AddButton(kBigDown, x + 3, y + 48, 215, 214, 0, 215);
+    stepButtons_->AddButton(kDown, x + 40, y + 48, 217, 216, 0, 217);
+    stepButtons_->AddButton(kUp, x + 75, y + 48, 219, 218, 0, 219);
+    stepButtons_->AddButton(kBigUp, x + 110, y + 48, 221, 220, 0, 221);
     // The amount starts at the minimum; when that is also the maximum there is nothing to step.
     stepButtons_->EnableButton(kBigDown, false);
     stepButtons_->EnableButton(kDown, false);
@@ -65,128 +58,83 @@ bool AmountPicker::Create(Window& window) {
         stepButtons_->EnableButton(kBigUp, false);
     }
     okButtons_ = std::make_unique<ButtonGroup>();
-    okButtons_->AddButton(kOk, x_, y_ + 96, kOk, 0, 0, 0);
-    okButtons_->AddButton(kCancel, x_ + 55, y_ + 96, kCancel, 0, 0, 0);
+    okButtons_->AddButton(kOk, x, y + 96, kOk, 0, 0, 0);
+    okButtons_->AddButton(kCancel, x + 55, y + 96, kCancel, 0, 0, 0);
 
-    amountDisplay_ = std::make_unique<NumberDisplay>(panel_.get(), x_, y_);
+    amountDisplay_ = std::make_unique<NumberDisplay>(roll_.Picture(), x, y);
 
-    under_ = std::make_unique<Bitmap>();
-    under_->CaptureFromWindow(window, Rect::FromSize(x_, y_, panel_->Width(), panel_->Height()));
-    window.SetTimer(uint32_t(kPanel), kTickMs);
+    roll_.TakeSnapshot(window);
+    roll_.Start(window, uint32_t(kPanel));
     mode_ = kUnrolling;
-    height_ = 0;
     return true;
 }
 
-ScreenCode AmountPicker::HandleMessage(Window& window, uint32_t message, platform::WParam wParam,
-                                       platform::LParam lParam, platform::LResult& result) {
-    result = 0;
-    switch (message) {
-        case platform::WM_PAINT: {
-            DrawContext dc = window.BeginPaint();
-            Paint(dc);
-            window.EndPaint(dc);
-            return kHandled;
-        }
-        case platform::WM_KEYUP:
-            // Only a release counts.
-            if ((lParam & platform::kKeyPreviousStateBit) == 0) return kNotHandled;
-            return OnKey(window, int(wParam));
-        case platform::WM_TIMER:
-            if (wParam != platform::WParam(kPanel)) return kNotHandled;
-            UnrollStep(window);
-            return kHandled;
-        case platform::WM_LBUTTONDOWN:
-            if (mode_ != kUnrolling) {
-                pressed_ = HitTest(platform::LowWord(uintptr_t(lParam)),
-                                   platform::HighWord(uintptr_t(lParam)));
-            }
-            return kHandled;
-        case platform::WM_LBUTTONUP:
-            return OnPenUp(window, platform::LowWord(uintptr_t(lParam)),
-                           platform::HighWord(uintptr_t(lParam)));
-        default:
-            return kNotHandled;
-    }
-}
-
 void AmountPicker::Paint(DrawContext& dc) {
-    if (!panel_) return;
-    if (height_ < panel_->Height()) {
-        if (height_ > 0) panel_->DrawStretched(dc, x_, y_, panel_->Width(), height_);
-        return;
-    }
-    panel_->DrawTransparent(dc, x_, y_, kPanelKey);
+    if (!roll_.Picture() || roll_.PaintUnrolling(dc)) return;
+    roll_.PaintDown(dc, kPanelKey);
     stepButtons_->PaintAll(dc);
     okButtons_->PaintAll(dc);
     amountDisplay_->Show(dc, amount_);
 }
 
 void AmountPicker::GetRect(Rect& rect) const {
-    rect = Rect::FromSize(x_, y_, panel_ ? panel_->Width() : kPanelWidth,
-                          panel_ ? panel_->Height() : kPanelHeight);
+    const Bitmap* panel = roll_.Picture();
+    rect = Rect::FromSize(X(), Y(), panel ? panel->Width() : kPanelWidth,
+                          panel ? panel->Height() : kPanelHeight);
+}
+
+ScreenCode AmountPicker::OnTimer(Window& window, uint32_t timerId) {
+    if (timerId != uint32_t(kPanel)) return kNotHandled;
+    UnrollStep(window);
+    return kHandled;
 }
 
 void AmountPicker::UnrollStep(Window& window) {
-    if (!panel_ || mode_ != kUnrolling) {
+    if (!roll_.Picture() || mode_ != kUnrolling) {
         // A tick after the final frame (the timer outlived it): nothing left to unroll.
         window.KillTimer(uint32_t(kPanel));
         return;
     }
-    const int w = panel_->Width();
-    const int h = panel_->Height();
-    if (height_ == h) {
-        // The final frame: the panel over what lay under it, corners transparent, in one copy;
-        // then the buttons and the amount on top.
-        ComposeOnWindow(window, Rect::FromSize(x_, y_, w, h), [&](DrawContext& memory) {
-            if (under_) under_->Draw(memory, 0, 0);
-            panel_->DrawTransparent(memory, 0, 0, kPanelKey);
-        });
-        if (stepButtons_->IsButtonActive(lastStep_)) {
-            FocusStepRow(window, lastStep_);
-        } else {
-            // Nothing to step (the minimum is the maximum): only OK and Cancel are left.
-            FocusOkRow(window);
-        }
-        DrawContext dc = window.GetDC();
-        stepButtons_->PaintAll(dc);
-        okButtons_->PaintAll(dc);
-        amountDisplay_->Show(dc, amount_);
-        window.ReleaseDC(dc);
-        window.KillTimer(uint32_t(kPanel));
-        return;
-    }
-    height_ = std::min(h, height_ + kGrowth);
-    DrawContext dc = window.GetDC();
-    if (height_ == h) {
-        panel_->Draw(dc, x_, y_);
+    if (roll_.Grow(window)) return;
+    // The final frame: the panel over what lay under it, corners transparent, in one copy; then
+    // the buttons and the amount on top.
+    roll_.Compose(window, kPanelKey);
+    if (stepButtons_->IsButtonActive(lastStep_)) {
+        FocusStepRow(window, lastStep_);
     } else {
-        panel_->DrawStretched(dc, x_, y_, w, height_);
+        // Nothing to step (the minimum is the maximum): only OK and Cancel are left.
+        FocusOkRow(window);
     }
+    DrawContext dc = window.GetDC();
+    stepButtons_->PaintAll(dc);
+    okButtons_->PaintAll(dc);
+    amountDisplay_->Show(dc, amount_);
     window.ReleaseDC(dc);
+    window.KillTimer(uint32_t(kPanel));
 }
 
-ScreenCode AmountPicker::OnKey(Window& window, int key) {
+ScreenCode AmountPicker::OnKey(Window& window, int key, platform::LParam flags) {
+    if ((flags & platform::kKeyPreviousStateBit) == 0) return kNotHandled;
     if (mode_ == kUnrolling) return kHandled;
     const bool okRow = mode_ == kOkRow;
     switch (key) {
         case platform::VK_RETURN:
             if (okRow) {
                 const int32_t code = okButtons_->FocusedId();
-                if (code > 0) Restore(window);
+                if (code > 0) roll_.Restore(window);
                 return code;
             }
             if (const int32_t id = stepButtons_->FocusedId(); id != 0) ApplyStep(window, id);
             return kHandled;
         case platform::VK_ESCAPE:
             // Cancel from either row.
-            Restore(window);
+            roll_.Restore(window);
             return kCancel;
         case platform::VK_LEFT:
-            (okRow ? *okButtons_ : *stepButtons_).FocusPrevious(&window, panel_.get(), x_, y_);
+            (okRow ? *okButtons_ : *stepButtons_).FocusPrevious(&window, roll_.Picture(), X(), Y());
             return kHandled;
         case platform::VK_RIGHT:
-            (okRow ? *okButtons_ : *stepButtons_).FocusNext(&window, panel_.get(), x_, y_);
+            (okRow ? *okButtons_ : *stepButtons_).FocusNext(&window, roll_.Picture(), X(), Y());
             return kHandled;
         case platform::VK_UP:
         case platform::VK_DOWN:
@@ -217,14 +165,19 @@ int32_t AmountPicker::HitTest(int px, int py) const {
     return okButtons_->HitTest(px, py);
 }
 
-ScreenCode AmountPicker::OnPenUp(Window& window, int px, int py) {
+ScreenCode AmountPicker::OnPenDown(Window&, int px, int py, platform::WParam) {
+    if (mode_ != kUnrolling) pressed_ = HitTest(px, py);
+    return kHandled;
+}
+
+ScreenCode AmountPicker::OnPenUp(Window& window, int px, int py, platform::WParam) {
     if (mode_ == kUnrolling) return kHandled;
     const int32_t hit = HitTest(px, py);
     const int32_t pressed = pressed_;
     pressed_ = 0;
     if (hit == 0 || hit != pressed) return kHandled;
     if (hit == kOk || hit == kCancel) {
-        Restore(window);
+        roll_.Restore(window);
         return hit;
     }
     if (mode_ == kOkRow) {
@@ -238,27 +191,27 @@ ScreenCode AmountPicker::OnPenUp(Window& window, int px, int py) {
 
 void AmountPicker::FocusOkRow(Window& window) {
     if (const int32_t focused = stepButtons_->FocusedId(); focused != 0) lastStep_ = focused;
-    stepButtons_->SetFocusedState(ButtonState::Normal, &window, panel_.get(), x_, y_);
-    okButtons_->FocusFirstSelectable(&window, panel_.get(), x_, y_);
+    stepButtons_->SetFocusedState(ButtonState::Normal, &window, roll_.Picture(), X(), Y());
+    okButtons_->FocusFirstSelectable(&window, roll_.Picture(), X(), Y());
     mode_ = kOkRow;
 }
 
 void AmountPicker::FocusStepRow(Window& window, int32_t id) {
     if (id == 0) id = lastStep_;
     if (mode_ == kOkRow) {
-        okButtons_->SetFocusedState(ButtonState::Normal, &window, panel_.get(), x_, y_);
+        okButtons_->SetFocusedState(ButtonState::Normal, &window, roll_.Picture(), X(), Y());
     }
-    stepButtons_->FocusButton(id, &window, panel_.get(), x_, y_);
+    stepButtons_->FocusButton(id, &window, roll_.Picture(), X(), Y());
     mode_ = kStepRow;
 }
 
 void AmountPicker::FocusWithinStepRow(Window& window, int32_t id) {
     if (stepButtons_->FocusedId() == id) return;
-    stepButtons_->FocusButton(id, &window, panel_.get(), x_, y_);
+    stepButtons_->FocusButton(id, &window, roll_.Picture(), X(), Y());
 }
 
 void AmountPicker::SetStepState(Window& window, int32_t id, ButtonState state) {
-    stepButtons_->SetButtonState(id, state, &window, panel_.get(), x_, y_);
+    stepButtons_->SetButtonState(id, state, &window, roll_.Picture(), X(), Y());
 }
 
 void AmountPicker::ApplyStep(Window& window, int32_t id) {
@@ -316,13 +269,6 @@ void AmountPicker::ApplyStep(Window& window, int32_t id) {
 void AmountPicker::ShowAmount(Window& window) const {
     DrawContext dc = window.GetDC();
     amountDisplay_->Show(dc, amount_);
-    window.ReleaseDC(dc);
-}
-
-void AmountPicker::Restore(Window& window) const {
-    if (!under_) return;
-    DrawContext dc = window.GetDC();
-    under_->Draw(dc, x_, y_);
     window.ReleaseDC(dc);
 }
 

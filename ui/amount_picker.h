@@ -3,8 +3,8 @@
 // 222 (OK; the owner reads Amount() before deleting it) or 213 (Cancel), having put back the
 // pixels that lay under it, so the owner need not repaint.
 //
-// Like a popup it unrolls 15 pixels every 5 ms and draws its final frame, with its buttons and
-// the amount, on the tick after the last growth; input is ignored until then. The step row
+// It unrolls as a popup does (RollDown) and draws its final frame, with its buttons and the
+// amount, on the tick after the last growth; input is ignored until then. The step row
 // (big step down, step down, step up, big step up) and the OK row (OK, Cancel) take the focus
 // in turn: mode 1 is the step row, mode 3 the OK row.
 #pragma once
@@ -14,13 +14,14 @@
 
 #include "gfx/bitmap.h"
 #include "gfx/number_display.h"
+#include "gfx/roll_down.h"
 #include "gfx/screen.h"
 #include "gfx/sprite_button.h"
 #include "platform/platform.h"
 
 namespace quendal {
 
-class AmountPicker : public Screen {
+class AmountPicker : public Panel {
   public:
     static constexpr int32_t kOk = 222;
     static constexpr int32_t kCancel = 213;
@@ -29,8 +30,6 @@ class AmountPicker : public Screen {
     static constexpr int32_t kDown = 217;
     static constexpr int32_t kUp = 219;
     static constexpr int32_t kBigUp = 221;
-    static constexpr int kGrowth = 15;      // pixels unrolled per tick
-    static constexpr uint32_t kTickMs = 5;  // period of the unrolling timer
 
     // The modes: keys and the pen do nothing while unrolling.
     static constexpr int kUnrolling = 0;
@@ -46,8 +45,11 @@ class AmountPicker : public Screen {
     // can't be loaded (the owner deletes the picker).
     bool Create(platform::Window& window);
 
-    ScreenCode HandleMessage(platform::Window& window, uint32_t message, platform::WParam wParam,
-                             platform::LParam lParam, platform::LResult& result) override;
+    // Only a release counts as a key.
+    ScreenCode OnKey(platform::Window& window, int key, platform::LParam flags) override;
+    ScreenCode OnTimer(platform::Window& window, uint32_t timerId) override;
+    ScreenCode OnPenDown(platform::Window& window, int x, int y, platform::WParam flags) override;
+    ScreenCode OnPenUp(platform::Window& window, int x, int y, platform::WParam flags) override;
     // Unrolling: the panel squeezed into the height unrolled so far; unrolled: the panel with
     // transparent corners, both rows of buttons and the amount.
     void Paint(platform::DrawContext& dc) override;
@@ -57,16 +59,14 @@ class AmountPicker : public Screen {
     int32_t Minimum() const { return minimum_; }
     int32_t Maximum() const { return maximum_; }
     int Mode() const { return mode_; }
-    int Height() const { return height_; }
-    int X() const { return x_; }
-    int Y() const { return y_; }
+    int Height() const { return roll_.Height(); }
+    int X() const { return roll_.X(); }
+    int Y() const { return roll_.Y(); }
     const ButtonGroup* StepButtons() const { return stepButtons_.get(); }
     const ButtonGroup* OkButtons() const { return okButtons_.get(); }
 
   private:
     void UnrollStep(platform::Window& window);
-    ScreenCode OnKey(platform::Window& window, int key);
-    ScreenCode OnPenUp(platform::Window& window, int px, int py);
     int32_t HitTest(int px, int py) const;
 
     void FocusOkRow(platform::Window& window);
@@ -75,19 +75,12 @@ class AmountPicker : public Screen {
     void ApplyStep(platform::Window& window, int32_t id);
     void ShowAmount(platform::Window& window) const;
     void SetStepState(platform::Window& window, int32_t id, ButtonState state);
-    // Draws the pixels that lay under the panel back at once.
-    void Restore(platform::Window& window) const;
-
-    std::unique_ptr<Bitmap> panel_;
-    std::unique_ptr<Bitmap> under_;
+    RollDown roll_;
     std::unique_ptr<ButtonGroup> stepButtons_;
     std::unique_ptr<ButtonGroup> okButtons_;
     std::unique_ptr<NumberDisplay> amountDisplay_;
     int mode_ = kUnrolling;
     int32_t pressed_ = 0;
-    int x_ = 0;
-    int y_ = 0;
-    int height_ = 0;
     int32_t amount_;
     int32_t minimum_;
     int32_t maximum_;

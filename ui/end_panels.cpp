@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "ai/seats.h"
+#include "common/floor_half.h"
 #include "gfx/text.h"
-#include "platform/format.h"
 
 namespace quendal {
 
@@ -16,10 +16,6 @@ using platform::Rect;
 using platform::Window;
 
 namespace {
-
-int FloorHalf(int v) {
-    return v >= 0 ? v / 2 : -((-v + 1) / 2);
-}
 
 // Draws `draw` over a copy of the popup's picture and answers the result as a new picture of
 // the same size; nullptr when no picture could be made.
@@ -131,8 +127,8 @@ bool GameOverPanel::ComposePicture() {
     } else {
         lines_[1] = VenueName(level);
     }
-    lines_[2] = std::wstring(humanWon ? L"Your" : L"Their") +
-                platform::Format(L" winnings: $%d", match_.flow.winnerStack);
+    lines_[2] = std::wstring(humanWon ? L"Your" : L"Their") + L" winnings: " +
+                FormatAmount(match_.flow.winnerStack);
 
     const Bitmap* panel = Panel();
     if (!panel) return false;

@@ -1,9 +1,5 @@
 #include "ui/options_panel.h"
 
-#include <algorithm>
-
-#include "gfx/popup.h"
-
 namespace quendal {
 
 using platform::DrawContext;
@@ -11,10 +7,6 @@ using platform::Rect;
 using platform::Window;
 
 namespace {
-
-int FloorHalf(int v) {
-    return v >= 0 ? v / 2 : -((-v + 1) / 2);
-}
 
 int32_t SpeedOfButton(int32_t id) {
     switch (id) {
@@ -65,122 +57,98 @@ const ButtonGroup* OptionsPanel::RowButtons(int row) const {
 }
 
 bool OptionsPanel::Create(Window& window, const Bitmap* under) {
-    auto panel = std::make_unique<Bitmap>();
-    if (!panel->LoadFromResource(kPanel)) return false;
-    panel_ = std::move(panel);
-    const Rect client = window.ClientRect();
-    x_ = FloorHalf(client.right - panel_->Width());
-    y_ = FloorHalf(client.bottom - panel_->Height());
-    under_ = under;
+    if (!roll_.Load(window, kPanel)) return false;
+    roll_.SetGround(under);
+    const int x = X();
+    const int y = Y();
 
     // No normal looks: an option not in force shows only the panel's own picture.
     soundButtons_ = std::make_unique<ButtonGroup>();
-    soundButtons_->AddButton(kSoundOn, x_ + 23, y_ + 51, kSoundOn, 0, 0, kSoundOn + 1);
-    soundButtons_->AddButton(kSoundOff, x_ + 89, y_ + 51, kSoundOff, 0, 0, kSoundOff + 1);
+    soundButtons_->AddButton(kSoundOn, x + 23, y + 51, kSoundOn, 0, 0, kSoundOn + 1);
+    soundButtons_->AddButton(kSoundOff, x + 89, y + 51, kSoundOff, 0, 0, kSoundOff + 1);
     soundButtons_->FocusButton(sound_ != 0 ? kSoundOn : kSoundOff, nullptr, nullptr, 0, 0);
     mode_ = kSoundRow;
 
     speedButtons_ = std::make_unique<ButtonGroup>();
     const int32_t speeds[] = {kSpeed0, kSpeed1, kSpeed2, kSpeed3};
     for (int i = 0; i < 4; ++i) {
-        speedButtons_->AddButton(speeds[i], x_ + 26 + 25 * i, y_ + 111, speeds[i], 0, 0,
+        speedButtons_->AddButton(speeds[i], x + 26 + 25 * i, y + 111, speeds[i], 0, 0,
                                  speeds[i] + 1);
     }
     speedButtons_->SelectButton(ButtonOfSpeed(speed_), nullptr, nullptr, 0, 0);
 
     okButtons_ = std::make_unique<ButtonGroup>();
-    okButtons_->AddButton(kOk, x_, y_ + 144, kOk, 0, 0, 0);
-    okButtons_->AddButton(kCancel, x_ + 55, y_ + 144, kCancel, 0, 0, 0);
+    okButtons_->AddButton(kOk, x, y + 144, kOk, 0, 0, 0);
+    okButtons_->AddButton(kCancel, x + 55, y + 144, kCancel, 0, 0, 0);
 
-    window.SetTimer(uint32_t(kPanel), Popup::kTickMs);
-    height_ = 0;
+    roll_.Start(window, uint32_t(kPanel));
     ready_ = false;
     return true;
 }
 
 void OptionsPanel::Paint(DrawContext& dc) {
-    if (!panel_) return;
-    if (height_ < panel_->Height()) {
-        panel_->DrawStretched(dc, x_, y_, panel_->Width(), height_);
-        return;
-    }
-    panel_->DrawTransparent(dc, x_, y_, kPanelKey);
+    if (!roll_.Picture() || roll_.PaintUnrolling(dc)) return;
+    roll_.PaintDown(dc, kPanelKey);
     soundButtons_->PaintAll(dc);
     speedButtons_->PaintAll(dc);
     okButtons_->PaintAll(dc);
 }
 
 void OptionsPanel::GetRect(Rect& rect) const {
-    rect =
-        panel_ ? Rect::FromSize(x_, y_, panel_->Width(), panel_->Height()) : Rect{x_, y_, x_, y_};
+    rect = roll_.Bounds();
 }
 
 void OptionsPanel::Step(Window& window) {
-    const int w = panel_->Width();
-    const int h = panel_->Height();
-    if (height_ == h) {
-        // The last frame: rounded corners over the picture behind, then the three rows.
-        ComposeOnWindow(window, Rect::FromSize(x_, y_, w, h), [&](DrawContext& memory) {
-            if (under_) under_->DrawPart(memory, 0, 0, x_, y_, w, h);
-            panel_->DrawTransparent(memory, 0, 0, kPanelKey);
-        });
-        DrawContext dc = window.GetDC();
-        soundButtons_->PaintAll(dc);
-        speedButtons_->PaintAll(dc);
-        okButtons_->PaintAll(dc);
-        window.ReleaseDC(dc);
-        window.KillTimer(uint32_t(kPanel));
-        ready_ = true;
-        return;
-    }
-    height_ = std::min(h, height_ + Popup::kGrowth);
+    if (roll_.Grow(window)) return;
+    // The last frame: rounded corners over the picture behind, then the three rows.
+    roll_.Compose(window, kPanelKey);
     DrawContext dc = window.GetDC();
-    if (height_ == h) {
-        panel_->Draw(dc, x_, y_);
-    } else {
-        panel_->DrawStretched(dc, x_, y_, w, height_);
-    }
+    soundButtons_->PaintAll(dc);
+    speedButtons_->PaintAll(dc);
+    okButtons_->PaintAll(dc);
     window.ReleaseDC(dc);
+    window.KillTimer(uint32_t(kPanel));
+    ready_ = true;
 }
 
 void OptionsPanel::ChangeRow(Window& window, int row) {
-    const Bitmap* bg = panel_.get();
+    const Bitmap* bg = roll_.Picture();
     // The row giving up the keys keeps its choice in sight; the OK row keeps nothing.
     RowGroup(mode_).SetFocusedState(mode_ == kOkRow ? ButtonState::Normal : ButtonState::Selected,
-                                    &window, bg, x_, y_);
+                                    &window, bg, X(), Y());
     mode_ = row < kSoundRow ? kOkRow : row > kOkRow ? kSoundRow : row;
     ButtonGroup& next = RowGroup(mode_);
     if (const int32_t selected = next.SelectedId()) {
-        next.FocusButton(selected, &window, bg, x_, y_);
+        next.FocusButton(selected, &window, bg, X(), Y());
     } else {
-        next.FocusFirstSelectable(&window, bg, x_, y_);
+        next.FocusFirstSelectable(&window, bg, X(), Y());
     }
 }
 
 void OptionsPanel::ChooseSound(Window& window, int32_t id) {
-    const Bitmap* bg = panel_.get();
-    soundButtons_->FocusButton(id, &window, bg, x_, y_);
+    const Bitmap* bg = roll_.Picture();
+    soundButtons_->FocusButton(id, &window, bg, X(), Y());
     if (const int32_t selected = soundButtons_->SelectedId()) {
-        soundButtons_->DeselectButton(selected, &window, bg, x_, y_);
+        soundButtons_->DeselectButton(selected, &window, bg, X(), Y());
     }
     if (mode_ == kSpeedRow) {
-        speedButtons_->SetFocusedState(ButtonState::Selected, &window, bg, x_, y_);
+        speedButtons_->SetFocusedState(ButtonState::Selected, &window, bg, X(), Y());
     } else {
-        okButtons_->SetFocusedState(ButtonState::Normal, &window, bg, x_, y_);
+        okButtons_->SetFocusedState(ButtonState::Normal, &window, bg, X(), Y());
     }
     mode_ = kSoundRow;
 }
 
 void OptionsPanel::ChooseSpeed(Window& window, int32_t id) {
-    const Bitmap* bg = panel_.get();
-    speedButtons_->FocusButton(id, &window, bg, x_, y_);
+    const Bitmap* bg = roll_.Picture();
+    speedButtons_->FocusButton(id, &window, bg, X(), Y());
     if (const int32_t selected = speedButtons_->SelectedId()) {
-        speedButtons_->DeselectButton(selected, &window, bg, x_, y_);
+        speedButtons_->DeselectButton(selected, &window, bg, X(), Y());
     }
     if (mode_ == kSoundRow) {
-        soundButtons_->SetFocusedState(ButtonState::Selected, &window, bg, x_, y_);
+        soundButtons_->SetFocusedState(ButtonState::Selected, &window, bg, X(), Y());
     } else {
-        okButtons_->SetFocusedState(ButtonState::Normal, &window, bg, x_, y_);
+        okButtons_->SetFocusedState(ButtonState::Normal, &window, bg, X(), Y());
     }
     mode_ = kSpeedRow;
 }
@@ -194,14 +162,14 @@ void OptionsPanel::Commit() {
     speed_ = SpeedOfButton(speedInForce);
 }
 
-ScreenCode OptionsPanel::OnKey(Window& window, int key) {
+ScreenCode OptionsPanel::OnKey(Window& window, int key, platform::LParam) {
     if (!ready_ || !okButtons_) return kHandled;
     switch (key) {
         case platform::VK_RIGHT:
-            RowGroup(mode_).FocusNext(&window, panel_.get(), x_, y_);
+            RowGroup(mode_).FocusNext(&window, roll_.Picture(), X(), Y());
             return kHandled;
         case platform::VK_LEFT:
-            RowGroup(mode_).FocusPrevious(&window, panel_.get(), x_, y_);
+            RowGroup(mode_).FocusPrevious(&window, roll_.Picture(), X(), Y());
             return kHandled;
         case platform::VK_DOWN:
             ChangeRow(window, mode_ + 1);
@@ -229,56 +197,40 @@ int32_t OptionsPanel::HitTest(int px, int py) const {
     return okButtons_->HitTest(px, py);
 }
 
-ScreenCode OptionsPanel::HandleMessage(Window& window, uint32_t message, platform::WParam wParam,
-                                       platform::LParam lParam, platform::LResult& result) {
-    result = 0;
-    switch (message) {
-        case platform::WM_PAINT: {
-            DrawContext dc = window.BeginPaint();
-            Paint(dc);
-            window.EndPaint(dc);
+ScreenCode OptionsPanel::OnTimer(Window& window, uint32_t timerId) {
+    if (timerId != uint32_t(kPanel) || !roll_.Picture()) return kNotHandled;
+    if (!ready_) Step(window);
+    return kHandled;
+}
+
+ScreenCode OptionsPanel::OnPenDown(Window&, int x, int y, platform::WParam) {
+    if (ready_ && okButtons_) pressed_ = HitTest(x, y);
+    return kHandled;
+}
+
+ScreenCode OptionsPanel::OnPenUp(Window& window, int x, int y, platform::WParam) {
+    if (!ready_ || !okButtons_) return kHandled;
+    const int32_t hit = HitTest(x, y);
+    const int32_t id = hit == pressed_ ? hit : 0;
+    pressed_ = 0;
+    switch (id) {
+        case kSoundOn:
+        case kSoundOff:
+            ChooseSound(window, id);
             return kHandled;
-        }
-        case platform::WM_KEYUP:
-            return OnKey(window, int(wParam));
-        case platform::WM_TIMER:
-            if (wParam != platform::WParam(kPanel) || !panel_) return kNotHandled;
-            if (!ready_) Step(window);
+        case kSpeed0:
+        case kSpeed1:
+        case kSpeed2:
+        case kSpeed3:
+            ChooseSpeed(window, id);
             return kHandled;
-        case platform::WM_LBUTTONDOWN:
-            if (ready_ && okButtons_) {
-                pressed_ = HitTest(platform::LowWord(uintptr_t(lParam)),
-                                   platform::HighWord(uintptr_t(lParam)));
-            }
-            return kHandled;
-        case platform::WM_LBUTTONUP: {
-            if (!ready_ || !okButtons_) return kHandled;
-            const int32_t hit = HitTest(platform::LowWord(uintptr_t(lParam)),
-                                        platform::HighWord(uintptr_t(lParam)));
-            const int32_t id = hit == pressed_ ? hit : 0;
-            pressed_ = 0;
-            switch (id) {
-                case kSoundOn:
-                case kSoundOff:
-                    ChooseSound(window, id);
-                    return kHandled;
-                case kSpeed0:
-                case kSpeed1:
-                case kSpeed2:
-                case kSpeed3:
-                    ChooseSpeed(window, id);
-                    return kHandled;
-                case kOk:
-                    Commit();
-                    return kOk;
-                case kCancel:
-                    return kCancel;
-                default:
-                    return kHandled;
-            }
-        }
+        case kOk:
+            Commit();
+            return kOk;
+        case kCancel:
+            return kCancel;
         default:
-            return kNotHandled;
+            return kHandled;
     }
 }
 

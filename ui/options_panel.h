@@ -1,6 +1,6 @@
 // The options: sound on or off and one of four game speeds (0 slowest to 3 fastest, shown as 1
-// to 4), opened by the menu's Options over the menu's picture. It unrolls like a popup (15
-// pixels every 5 ms) and answers 200 (OK: Sound() and Speed() then hold the choice) or 201
+// to 4), opened by the menu's Options over the menu's picture. It unrolls as a popup does
+// (RollDown) and answers 200 (OK: Sound() and Speed() then hold the choice) or 201
 // (Cancel). Three rows share the keys in turn (sound, speed, OK and Cancel): up and down change
 // rows, left and right move inside one. In a choice row the option in force is drawn focused
 // (blue) while the row has the keys and selected (red) otherwise.
@@ -10,12 +10,13 @@
 #include <memory>
 
 #include "gfx/bitmap.h"
+#include "gfx/roll_down.h"
 #include "gfx/screen.h"
 #include "gfx/sprite_button.h"
 
 namespace quendal {
 
-class OptionsPanel : public Screen {
+class OptionsPanel : public Panel {
   public:
     static constexpr int32_t kPanel = 187;  // also the id of its roll-down timer
     static constexpr int32_t kSoundOn = 188;
@@ -38,8 +39,10 @@ class OptionsPanel : public Screen {
     // panel can't be loaded.
     bool Create(platform::Window& window, const Bitmap* under);
 
-    ScreenCode HandleMessage(platform::Window& window, uint32_t message, platform::WParam wParam,
-                             platform::LParam lParam, platform::LResult& result) override;
+    ScreenCode OnKey(platform::Window& window, int key, platform::LParam flags) override;
+    ScreenCode OnTimer(platform::Window& window, uint32_t timerId) override;
+    ScreenCode OnPenDown(platform::Window& window, int x, int y, platform::WParam flags) override;
+    ScreenCode OnPenUp(platform::Window& window, int x, int y, platform::WParam flags) override;
     void Paint(platform::DrawContext& dc) override;
     void GetRect(platform::Rect& rect) const override;
 
@@ -47,9 +50,9 @@ class OptionsPanel : public Screen {
     int32_t Sound() const { return sound_; }
     int32_t Speed() const { return speed_; }
 
-    int X() const { return x_; }
-    int Y() const { return y_; }
-    int Height() const { return height_; }
+    int X() const { return roll_.X(); }
+    int Y() const { return roll_.Y(); }
+    int Height() const { return roll_.Height(); }
     bool IsReady() const { return ready_; }
     int Mode() const { return mode_; }
     const ButtonGroup* RowButtons(int row) const;
@@ -61,19 +64,14 @@ class OptionsPanel : public Screen {
     void ChooseSound(platform::Window& window, int32_t id);
     void ChooseSpeed(platform::Window& window, int32_t id);
     void Commit();
-    ScreenCode OnKey(platform::Window& window, int key);
     int32_t HitTest(int px, int py) const;
 
-    std::unique_ptr<Bitmap> panel_;
-    const Bitmap* under_ = nullptr;
+    RollDown roll_;
     std::unique_ptr<ButtonGroup> soundButtons_;
     std::unique_ptr<ButtonGroup> speedButtons_;
     std::unique_ptr<ButtonGroup> okButtons_;
     int mode_ = kSoundRow;
     int32_t pressed_ = 0;
-    int x_ = 0;
-    int y_ = 0;
-    int height_ = 0;
     bool ready_ = true;
     int32_t speed_;
     int32_t sound_;

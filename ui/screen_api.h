@@ -7,6 +7,7 @@
 
 #include "gfx/screen.h"
 #include "progress/match.h"
+#include "progress/session.h"
 #include "progress/sound.h"
 
 namespace quendal {
@@ -52,9 +53,11 @@ class MenuScreenApi : public Screen {
 };
 
 // The game's two full screens. The table screen's match plays its sounds through `player` (null:
-// silence) and reads and writes the player's files unless `storage` says NoFiles.
+// silence) and reads and writes the player's files (where the session says) unless `storage`
+// says NoFiles.
 std::unique_ptr<TableScreenApi> MakeTableScreen(SoundPlayer* player,
-                                                Match::Storage storage = Match::Storage::Files);
+                                                Match::Storage storage = Match::Storage::Files,
+                                                const Session& session = Session());
 std::unique_ptr<MenuScreenApi> MakeMainMenu();
 
 }  // namespace quendal

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/floor_half.h"
 #include "gfx/text.h"
 
 namespace quendal {
@@ -13,10 +14,6 @@ using platform::Size;
 using platform::Window;
 
 namespace {
-
-int FloorHalf(int v) {
-    return v >= 0 ? v / 2 : -((-v + 1) / 2);
-}
 
 // Where each seat's pieces go, and its silhouettes for gender 0 and 1 (0: none).
 struct SeatLayout {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "common/floor_half.h"
 #include "gfx/text.h"
-#include "platform/format.h"
 
 namespace quendal {
 
@@ -28,10 +28,6 @@ constexpr int32_t kHeaderBitmaps[VenueStatsPanel::kRows] = {0, 234, 236, 235};
 // Where a header goes on the panel, and the area the rows are printed in.
 constexpr Rect kHeaderArea = Rect::FromSize(3, 26, 143, 22);
 constexpr Rect kRowsArea = Rect::FromSize(3, 76, 143, 92);
-
-int FloorHalf(int v) {
-    return v >= 0 ? v / 2 : -((-v + 1) / 2);
-}
 
 // The rows, the black pass one pixel up and left, then the white one in place; each row `step`
 // below the one before.

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "ai/seats.h"
+#include "common/number_text.h"
 #include "engine/messages.h"
 #include "gfx/text.h"
-#include "platform/format.h"
 #include "ui/amount_picker.h"
 #include "ui/end_panels.h"
 #include "ui/stats_panels.h"
@@ -56,8 +56,9 @@ TablePanelMakers TablePanelMakers::Real() {
     return m;
 }
 
-std::unique_ptr<TableScreenApi> MakeTableScreen(SoundPlayer* player, Match::Storage storage) {
-    return std::make_unique<TableScreen>(player, storage);
+std::unique_ptr<TableScreenApi> MakeTableScreen(SoundPlayer* player, Match::Storage storage,
+                                                const Session& session) {
+    return std::make_unique<TableScreen>(player, storage, session);
 }
 
 void HeldSounds::Play(int32_t resource, bool wait) {
@@ -80,8 +81,9 @@ void HeldSounds::Release() {
     for (size_t i = 0; i < count; ++i) Play(held_[i].first, held_[i].second);
 }
 
-TableScreen::TableScreen(SoundPlayer* player, Match::Storage storage)
-    : sounds_(player), match_(std::make_unique<Match>(player ? &sounds_ : nullptr, storage)) {}
+TableScreen::TableScreen(SoundPlayer* player, Match::Storage storage, const Session& session)
+    : sounds_(player),
+      match_(std::make_unique<Match>(player ? &sounds_ : nullptr, storage, session)) {}
 
 TableScreen::~TableScreen() {
     if (fontsMade_) DeleteLabelFonts();
@@ -110,7 +112,8 @@ bool TableScreen::Init() {
             cards[0] = Card{0, 0, 1};
             cards[1] = Card{3, 0, 1};
         } else {
-            view->SetSeat(seat, platform::Format(L"Player %d", seat), seat % 2, 10000, false);
+            view->SetSeat(seat, L"Player " + std::wstring(NumberText(seat).View()), seat % 2, 10000,
+                          false);
             cards[0] = Card{seat % 4, 2 * seat, 1};
             cards[1] = Card{seat % 4, 2 * seat + 1, 1};
         }
@@ -456,7 +459,7 @@ void TableScreen::ShowHumanChoices(Window& window, DrawContext* dc) {
             set(kRaise, raise);
             focus = kCall;
         } else if (table.CanCall()) {
-            label(kCall, platform::Format(L"Call $%d", table.AmountToCall()));
+            label(kCall, L"Call " + FormatAmount(table.AmountToCall()));
             set(kCall, ButtonState::Normal);
             label(kRaise, L"Raise");
             set(kRaise, raise);

@@ -81,7 +81,8 @@ class TableScreen : public TableScreenApi {
     static constexpr int kMessageY = 154;
 
     explicit TableScreen(SoundPlayer* player = nullptr,
-                         Match::Storage storage = Match::Storage::Files);
+                         Match::Storage storage = Match::Storage::Files,
+                         const Session& session = Session());
     ~TableScreen() override;
 
     // ---- TableScreenApi ----

@@ -44,7 +44,7 @@ Played Play(bool fastForward) {
     std::string pattern = (fs::temp_directory_path() / "quendal-ff-XXXXXX").string();
     EXPECT_TRUE(mkdtemp(pattern.data()));
     const fs::path dir = pattern;
-    SetDataDirOverride(dir);
+    const Session session = SessionIn(dir);
     // The same deck and draws in both runs, whatever the clock says.
     SetTickSource([](void*) { return uint32_t(12345); }, nullptr);
     RegisterQuendalResources();
@@ -62,8 +62,8 @@ Played Play(bool fastForward) {
         std::string error;
         EXPECT_TRUE(backend->AddScript(script, error)) << error;
         ScreenFactory screens;
-        screens.table = [](platform::Platform&) {
-            return MakeTableScreen(nullptr, Match::Storage::Files);
+        screens.table = [&session](platform::Platform&) {
+            return MakeTableScreen(nullptr, Match::Storage::Files, session);
         };
         screens.menu = MakeMainMenu;
         App app(platform, screens, {});
@@ -73,7 +73,6 @@ Played Play(bool fastForward) {
     std::ifstream in(dir / "Quendal.sav", std::ios::binary);
     out.save.assign(std::istreambuf_iterator<char>(in), {});
     SetTickSource(nullptr, nullptr);
-    SetDataDirOverride({});
     fs::remove_all(dir);
     return out;
 }

@@ -5,7 +5,8 @@
 # around it; the second F11 gives the window back at its size and place, showing what it showed.
 # The choice is kept in the settings store: a game ended in full screen starts in full screen,
 # and F11 then gives the window of the scale. Full screen is the window manager's to grant:
-# xvfb-wm stands in for the desktop's.
+# xvfb-wm stands in for the desktop's. Where nobody grants it (no manager at all, or twm, which
+# frames windows but has no full screen) F11 changes nothing and is not stored.
 # Usage: fullscreen_xvfb_test.sh QUENDAL XWD-PROBE XVFB-WM   (exit 77: the X tools are not installed)
 set -u
 game=$1
@@ -165,6 +166,68 @@ start_game
 expect_geometry 480x640+400+192 "the start as a window"
 key alt+F4
 wait_exit "$game_pid" "the last Alt+F4" || fail "exit code $? at the end"
+
+# F11 where nobody grants full screen changes nothing: not the window's place, size or pixels,
+# and not the settings. Whether F11 was handled is seen from keys sent after it: Down moves the
+# menu's focus (the picture changes), Up moves it back (the picture is the old one again).
+window_dump() { xwd -id "$wid" -silent >"$work/$1.xwd"; }
+dump_is() { window_dump now && cmp -s "$work/now.xwd" "$work/$1.xwd"; }
+dump_is_not() { ! dump_is "$1"; }
+# f11_changes_nothing WHAT GEOMETRY [PRESSES]: F11 (once unless told), Down, Up: the same window.
+f11_changes_nothing() {
+  local i sum
+  sum=$(md5sum <"$settings")
+  wait_for 20 "$1: the menu drawn" menu_drawn_in_dump || fail "$1: the menu is not drawn"
+  for ((i = 0; i < ${3:-1}; ++i)); do key F11; done
+  key Down
+  wait_for 20 "$1: the menu's focus moved by Down after F11" dump_is_not before ||
+    fail "$1: Down after F11 changed nothing"
+  key Up
+  wait_for 20 "$1: the same picture after F11, Down and Up" dump_is before ||
+    fail "$1: the window's picture changed"
+  got=$(geometry)
+  [ "$got" = "$2" ] || fail "$1: the window is $got, not $2"
+  [ "$(md5sum <"$settings")" = "$sum" ] || fail "$1: the settings changed: $(cat "$settings")"
+}
+# The menu is drawn once two dumps in a row agree and show more than one colour.
+menu_drawn_in_dump() {
+  window_dump before && cmp -s "$work/before.xwd" "$work/last.xwd" && return 0
+  cp "$work/before.xwd" "$work/last.xwd"
+  return 1
+}
+
+# --- 7. No window manager at all (the last one ended: its marks on the root window are stale).
+stop_processes "${pids[0]}"
+start_game
+expect_geometry 480x640+400+192 "the start without a window manager"
+rm -f "$work/last.xwd"
+f11_changes_nothing "F11 without a window manager" 480x640+400+192
+key alt+F4
+wait_exit "$game_pid" "Alt+F4 without a window manager" || fail "exit code $? without a window manager"
+stored 0 || fail "full screen is stored after F11 without a window manager: $(cat "$settings")"
+start_game
+expect_geometry 480x640+400+192 "the next start without a window manager"
+key alt+F4
+wait_exit "$game_pid" "the next Alt+F4 without a window manager" || fail "exit code $?"
+
+# --- 8. A manager that frames windows but has no full screen (twm): F11 twice leaves the window
+# exactly where it was (moving it back by its own idea of the place misplaced it by the frame).
+if command -v twm >/dev/null 2>&1; then
+  twm >"$work/twm.log" 2>&1 &
+  pids+=($!)
+  start_game
+  # Framed, the window's place is read on the screen (xdotool reads it from inside the frame).
+  geometry() { xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} /Width/ {w=$NF} /Height/ {h=$NF} END {print w "x" h "+" x "+" y}'; }
+  framed() { [ "$(xwininfo -id "$wid" -tree | awk '/Parent window id/ {print $4}')" != "$(xwininfo -root | awk '/Window id/ {print $4}')" ]; }
+  wait_for 20 "twm to frame the window" framed || fail "twm did not frame the window"
+  framed_at=$(geometry)
+  rm -f "$work/last.xwd"
+  f11_changes_nothing "F11 twice under twm" "$framed_at" 2
+  key alt+F4
+  wait_exit "$game_pid" "Alt+F4 under twm" || fail "exit code $? under twm"
+else
+  echo "twm is not installed: the framed window manager's part is left out (./scripts/deps.sh)"
+fi
 
 wait_report
 echo "PASS"

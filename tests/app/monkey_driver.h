@@ -247,7 +247,8 @@ class Monkey {
         CrashReport report(options_.seed, eventNow_);
         RegisterQuendalResources();
         std::filesystem::create_directories(dataDir_);
-        SetDataDirOverride(dataDir_);
+        Session session;
+        session.data.dir = dataDir_;
         SetTickSource(&Monkey::Tick, this);
         while (failure_.empty() && figures_.events < options_.events) {
             auto owned = std::make_unique<MonkeyBackend>(now_);
@@ -255,8 +256,8 @@ class Monkey {
             backend_->idle = [this] { return Idle(); };
             platform::Platform platform(std::move(owned));
             app::ScreenFactory screens;
-            screens.table = [](platform::Platform&) {
-                return MakeTableScreen(nullptr, Match::Storage::Files);
+            screens.table = [&session](platform::Platform&) {
+                return MakeTableScreen(nullptr, Match::Storage::Files, session);
             };
             screens.menu = MakeMainMenu;
             app::App app(platform, screens, {});
@@ -269,7 +270,6 @@ class Monkey {
         }
         figures_.virtualMs = now_;
         SetTickSource(nullptr, nullptr);
-        SetDataDirOverride({});
         return failure_.empty();
     }
 

@@ -1,15 +1,17 @@
-// quendal-monkey: the monkey for long runs by hand.
-//   quendal-monkey [--seed S] [--events N] [--seeds K] [--data-dir DIR]
-// Runs K seeds from S (default 1 seed), N events each; a failure prints the seed and the event
-// number, and `--seed S --events E` replays the run up to that event.
+// quendal-monkey: the monkey for long runs by hand (quendal-monkey --help for its options).
 #include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <type_traits>
 
+#include "common/command_line.h"
+#include "common/excerpt.h"
 #include "tests/app/monkey_driver.h"
 
 int main(int argc, char** argv) {
@@ -18,21 +20,39 @@ int main(int argc, char** argv) {
     uint64_t events = 100000;
     uint32_t seeds = 1;
     std::filesystem::path dir;
-    for (int i = 1; i < argc; ++i) {
-        const bool hasValue = i + 1 < argc;
-        if (std::strcmp(argv[i], "--seed") == 0 && hasValue) {
-            seed = uint32_t(std::strtoul(argv[++i], nullptr, 10));
-        } else if (std::strcmp(argv[i], "--events") == 0 && hasValue) {
-            events = std::strtoull(argv[++i], nullptr, 10);
-        } else if (std::strcmp(argv[i], "--seeds") == 0 && hasValue) {
-            seeds = uint32_t(std::strtoul(argv[++i], nullptr, 10));
-        } else if (std::strcmp(argv[i], "--data-dir") == 0 && hasValue) {
-            dir = argv[++i];
-        } else {
-            std::fprintf(stderr, "Usage: %s [--seed S] [--events N] [--seeds K] [--data-dir DIR]\n",
-                         argv[0]);
-            return 2;
-        }
+    // A whole number from 1 (0 for the seed) into `out`.
+    const auto number = [](uint64_t lo, uint64_t hi, auto& out) {
+        return [lo, hi, &out](const std::string& text, std::string& problem) {
+            char* end = nullptr;
+            errno = 0;
+            const unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+            if (text.empty() || text[0] == '-' || errno != 0 || *end != '\0' || v < lo || v > hi) {
+                problem = "'" + quendal::Excerpt(text) + "' is not a whole number from " +
+                          std::to_string(lo) + " to " + std::to_string(hi);
+                return false;
+            }
+            out = static_cast<std::remove_reference_t<decltype(out)>>(v);
+            return true;
+        };
+    };
+    quendal::CommandLine line;
+    line.program = "quendal-monkey";
+    line.about =
+        "Runs K seeds from S, N events each; a failure prints the seed and the event number,\n"
+        "and --seed S --events E replays the run up to that event.\n";
+    line.options = {
+        {"seed", 0, "S", "the first seed (default 1)", number(0, UINT32_MAX, seed)},
+        {"events", 0, "N", "events per seed (default 100000)", number(1, UINT64_MAX, events)},
+        {"seeds", 0, "K", "seeds to run (default 1)", number(1, UINT32_MAX, seeds)},
+        {"data-dir", 0, "DIR",
+         "the folder it plays in, emptied before each seed (default: a\n"
+         "new one in the temporary folder)",
+         quendal::KeepName(dir, "the folder name is empty")},
+    };
+    if (const int code =
+            quendal::FinishCommandLine(line, quendal::ParseCommandLine(line, argc, argv));
+        code >= 0) {
+        return code;
     }
     if (dir.empty()) {
         dir = std::filesystem::temp_directory_path() /

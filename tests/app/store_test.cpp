@@ -8,11 +8,11 @@
 #include <string>
 
 #include "app/app.h"
-#include "app/demo/demo_screens.h"
 #include "common/utf8.h"
 #include "platform/headless.h"
 #include "progress/atomic_file.h"
 #include "progress/paths.h"
+#include "tests/app/demo/demo_screens.h"
 
 namespace quendal::app {
 namespace {
@@ -32,14 +32,14 @@ struct Outcome {
 
 // One run of the shell: a new game at the Card Room, then the window's close button.
 Outcome RunShell(const std::filesystem::path& dataDir) {
-    SetDataDirOverride(dataDir);
+    const Session session = SessionIn(dataDir);
     auto owned = std::make_unique<platform::HeadlessBackend>();
     platform::HeadlessBackend* backend = owned.get();
     platform::Platform platform(std::move(owned));
     std::string error;
     // The menu's New game band, then close.
     EXPECT_TRUE(backend->AddScript("tap 120 100\nwait 10\nclose\n", error)) << error;
-    ScreenFactory screens{[](platform::Platform&) { return demo::CreateDemoTable(); },
+    ScreenFactory screens{[&](platform::Platform&) { return demo::CreateDemoTable(session); },
                           demo::CreateDemoMenu};
     Outcome out;
     ::testing::internal::CaptureStderr();
@@ -49,7 +49,6 @@ Outcome RunShell(const std::filesystem::path& dataDir) {
     }
     out.errors = ::testing::internal::GetCapturedStderr();
     for (const std::wstring& box : backend->MessageBoxLog()) out.boxes += box;
-    SetDataDirOverride({});
     return out;
 }
 

@@ -2,7 +2,8 @@
 // asks for full screen the standard way, with a _NET_WM_STATE message to the root window that
 // only a window manager acts on; this one does, and nothing else: windows are mapped and
 // configured exactly as they ask (no frames, no placement), and a window switched to full screen
-// covers the screen until it is switched back to the place and size it had.
+// covers the screen until it is switched back to the place and size it had. It says so the
+// standard way too (_NET_SUPPORTING_WM_CHECK, _NET_SUPPORTED), as programs look for that first.
 //
 //   xvfb-wm       (on $DISPLAY; prints "ready" once it manages the screen, ends with the server)
 #include <X11/Xatom.h>
@@ -50,6 +51,17 @@ int main() {
     XSetErrorHandler(OnError);
     const Atom wmState = XInternAtom(display, "_NET_WM_STATE", False);
     const Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    // A window of our own that names itself, named by the root: a manager runs; and what it does.
+    const Window check = XCreateSimpleWindow(display, root, -10, -10, 1, 1, 0, 0, 0);
+    const Atom checkAtom = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    for (const Window w : {root, check}) {
+        XChangeProperty(display, w, checkAtom, XA_WINDOW, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&check), 1);
+    }
+    const Atom supported[] = {wmState, fullScreen};
+    XChangeProperty(display, root, XInternAtom(display, "_NET_SUPPORTED", False), XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(supported), 2);
+    XSync(display, False);
     std::map<Window, Placement> before;  // windows in full screen, and where they were
     std::puts("ready");
     std::fflush(stdout);

@@ -52,7 +52,11 @@ TEST(FormatAmount, DollarSignAndPlainDecimal) {
     struct Case {
         int32_t amount;
         const wchar_t* text;
-    } cases[] = {{0, L"$0"}, {20, L"$20"}, {1234567, L"$1234567"}, {2147483647, L"$2147483647"}};
+    } cases[] = {{0, L"$0"},
+                 {20, L"$20"},
+                 {1234567, L"$1234567"},
+                 {2147483647, L"$2147483647"},
+                 {-5, L"$-5"}};
     for (const Case& c : cases) EXPECT_EQ(FormatAmount(c.amount), c.text) << c.amount;
 }
 

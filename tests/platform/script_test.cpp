@@ -93,18 +93,40 @@ TEST(Script, WrongLinesAreEchoedEscapedAndCut) {
     }
 }
 
-TEST(Options, PlatformOptionsAreTakenAndTheRestKept) {
-    const char* argv[] = {"prog",    "--data-dir", "/tmp/x",   "--headless", "--script=s.txt",
-                          "--scale", "3",          "--screen", "320x240",    "extra"};
-    PlatformOptions o;
-    std::vector<std::string> rest;
+// The platform's entries parsed beside a program's own: each is taken, the rest left.
+std::string ParseWithPlatform(std::vector<const char*> args, PlatformOptions& o,
+                              std::string* dataDir = nullptr,
+                              std::vector<std::string>* operands = nullptr) {
+    CommandLine line;
+    line.program = "p";
+    line.maxOperands = 1;
+    line.options.push_back(
+        {"data-dir", 0, "DIR", "the folder", [dataDir](const std::string& value, std::string&) {
+             if (dataDir) *dataDir = value;
+             return true;
+         }});
+    AddPlatformOptions(line.options, o);
+    CommandLineResult result = ParseCommandLine(line, int(args.size()), args.data());
+    if (operands) *operands = result.operands;
     std::string error;
-    ASSERT_TRUE(ParsePlatformOptions(10, argv, o, rest, error)) << error;
+    if (result.error.empty() && !CheckPlatformOptions(o, error)) result.error = error;
+    return result.error;
+}
+
+TEST(Options, PlatformOptionsAreTakenBesideTheProgramsOwn) {
+    PlatformOptions o;
+    std::string dataDir;
+    std::vector<std::string> operands;
+    EXPECT_EQ(ParseWithPlatform({"prog", "--data-dir", "/tmp/x", "--headless", "--script=s.txt",
+                                 "--scale", "3", "--screen", "320x240", "extra"},
+                                o, &dataDir, &operands),
+              "");
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.scriptPath, "s.txt");
     EXPECT_EQ(o.scale, 3);
     EXPECT_EQ(o.screen, (Size{320, 240}));
-    EXPECT_EQ(rest, (std::vector<std::string>{"--data-dir", "/tmp/x", "extra"}));
+    EXPECT_EQ(dataDir, "/tmp/x");
+    EXPECT_EQ(operands, std::vector<std::string>{"extra"});
 }
 
 TEST(Options, WrongOptionsAreNamed) {
@@ -115,9 +137,12 @@ TEST(Options, WrongOptionsAreNamed) {
     const Case cases[] = {
         {{"p", "--script", "s.txt"}, "--script: only with --headless"},
         {{"p", "--headless", "--script"}, "--script: a value is missing"},
+        {{"p", "--headless", "--script="}, "--script: the file name is empty"},
         {{"p", "--scale", "0"}, "--scale: '0' is not a whole number from 1 to 16"},
+        {{"p", "--scale", "17"}, "--scale: '17' is not a whole number from 1 to 16"},
         {{"p", "--scale=2x"}, "--scale: '2x' is not a whole number from 1 to 16"},
         {{"p", "--screen", "240"}, "--screen: '240' is not WIDTHxHEIGHT (e.g. 240x320)"},
+        {{"p", "--screen", "0x320"}, "--screen: '0x320' is not WIDTHxHEIGHT (e.g. 240x320)"},
         {{"p", "--headless=1"}, "--headless takes no value"},
         {{"p", "--scale", "\x1B]0;x\x07"},
          "--scale: '\\x1B]0;x\\x07' is not a whole number from 1 to 16"},
@@ -126,10 +151,7 @@ TEST(Options, WrongOptionsAreNamed) {
     };
     for (const Case& c : cases) {
         PlatformOptions o;
-        std::vector<std::string> rest;
-        std::string error;
-        EXPECT_FALSE(ParsePlatformOptions(int(c.args.size()), c.args.data(), o, rest, error));
-        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(ParseWithPlatform(c.args, o), c.error) << c.args[1];
     }
 }
 
@@ -319,7 +341,7 @@ TEST_F(DemoRun, OptionsAreCheckedAndExplained) {
          "platform-demo: script '" + dir.string() + "' is a folder"},
         {"--headless --script ''", 2, "platform-demo: --script: the file name is empty"},
         {"--headless --script", 2, "platform-demo: --script: a value is missing"},
-        {"--headless --bogus", 2, "platform-demo: unknown argument '--bogus'"},
+        {"--headless --bogus", 2, "platform-demo: unknown option '--bogus'"},
     };
     for (const Case& c : cases) {
         const DemoResult r = RunDemo(c.arguments);

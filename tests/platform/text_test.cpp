@@ -8,7 +8,6 @@
 
 #include "platform/draw_context.h"
 #include "platform/font.h"
-#include "platform/format.h"
 
 namespace quendal::platform::test {
 namespace {
@@ -311,38 +310,6 @@ TEST(Text, NoFontDrawsNothingAndMeasuresZero) {
     EXPECT_EQ(dc.MeasureText(L"abc"), (Size{0, 0}));
     EXPECT_EQ(dc.DrawText(L"abc", {0, 0, 10, 10}, 0), 0);
     EXPECT_EQ(Ink(img), Rect{});
-}
-
-TEST(Format, ThePatternsOfTheProgram) {
-    struct Case {
-        std::wstring got;
-        const wchar_t* want;
-    };
-    const Case cases[] = {
-        {Format(L"$%d", 20), L"$20"},
-        {Format(L"$%d", 0), L"$0"},
-        {Format(L"$%d", 2147483647), L"$2147483647"},
-        {Format(L"$%d", -5), L"$-5"},
-        {Format(L"%s has %s", L"Player 3", L"a Full House"), L"Player 3 has a Full House"},
-        {Format(L"%s has %s", std::wstring(L"You"), std::wstring_view(L"won")), L"You has won"},
-        {Format(L"%.2f", 2.5), L"2.50"},
-        {Format(L"%.2f", 1.0 / 3.0), L"0.33"},
-        {Format(L"%d.%d", 1, 0), L"1.0"},
-        {Format(L"Blinds are $%Ld-$%Ld", 10, 20), L"Blinds are $10-$20"},
-        {Format(L"Blinds are $%Ld-$%Ld", int64_t(5000000000), int64_t(1)),
-         L"Blinds are $5000000000-$1"},
-        {Format(L"Blinds: $%d - $%d", 10000, 20000), L"Blinds: $10000 - $20000"},
-        {Format(L"You%s $%d", L" call", 20), L"You call $20"},
-        {Format(L"Player %d", 5), L"Player 5"},
-        {Format(L"100%%"), L"100%"},
-        {Format(L"%5d|%-4d|%03d", 42, 7, 5), L"   42|7   |005"},
-        {Format(L"%d and %d", 1), L"1 and "},  // a missing argument prints nothing
-        {Format(L"%d", L"text"), L""},         // a text for a number prints nothing
-        {Format(L"%s", 12), L"12"},
-        {Format(L"%q %"), L"%q %"},  // unknown and unfinished conversions stay as written
-        {Format(L"%c%c", L'A', 66), L"AB"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/hand_flow.h"
 #include "progress/game_file.h"
 #include "progress/match.h"
 #include "progress/save_game.h"
@@ -26,12 +27,6 @@ using testing::WriteAll;
 
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
-
-bool BeforeSettlement(int32_t state) {
-    return state == FlowState::HandStart || state == FlowState::DealHoleCards ||
-           state == FlowState::Betting || state == FlowState::DealStreet ||
-           state == FlowState::StageIntro;
-}
 
 // What the human does when asked, varied by a draw; a raise of any legal size included.
 uint32_t AnswerHuman(Match& m, uint32_t draw) {

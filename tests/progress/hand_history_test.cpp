@@ -897,9 +897,9 @@ TEST(HandHistoryFile, AFileThatCannotBeWrittenIsReportedOnceAndSwitchedOff) {
 // named: appending a hand to the save makes the next start refuse it, and the game is lost.
 TEST(HandHistoryFile, RefusesThePlayersOwnFilesWithTheReason) {
     TempDir dir;
-    SetDataDirOverride(dir / "data");
-    const std::filesystem::path save = Match::SaveFilePath();
-    const std::filesystem::path settings = SettingsFilePath();
+    const Session session = SessionIn(dir / "data");
+    const std::filesystem::path save = Match::SaveFilePath(session.data);
+    const std::filesystem::path settings = SettingsFilePath(session.data);
     testing::WriteAll(save, "the saved game");
     testing::WriteAll(settings, "the settings");
     const std::filesystem::path temp = dir / "data" / ".settings.reg.tmp-a1B2c3";
@@ -930,14 +930,14 @@ TEST(HandHistoryFile, RefusesThePlayersOwnFilesWithTheReason) {
          " is a temporary file of the saved game" + refused},
     };
     for (const Case& c : cases) {
-        Match match(nullptr, Match::Storage::NoFiles);
+        Match match(nullptr, Match::Storage::NoFiles, session);
         std::string error;
         EXPECT_FALSE(match.StartHandHistory(c.file, error)) << c.file;
         EXPECT_EQ(error, "'" + c.file.string() + "'" + c.reason);
         EXPECT_EQ(match.History(), nullptr);
     }
     // A history beside them is fine, and a missing save is not made by refusing its name.
-    Match match(nullptr, Match::Storage::NoFiles);
+    Match match(nullptr, Match::Storage::NoFiles, session);
     std::string error;
     EXPECT_TRUE(match.StartHandHistory(dir / "data" / "hands.txt", error)) << error;
     std::filesystem::remove(save);
@@ -946,7 +946,6 @@ TEST(HandHistoryFile, RefusesThePlayersOwnFilesWithTheReason) {
     EXPECT_FALSE(std::filesystem::exists(save));
     EXPECT_EQ(Slurp(settings), "the settings");
     EXPECT_EQ(Slurp(temp), "a save in progress");
-    SetDataDirOverride({});
 }
 
 // A disk that fills up (here: the process's file size limit, in a child so that the limit stays
@@ -998,50 +997,50 @@ TEST(HandHistoryFile, AFullDiskLeavesOnlyWholeHands) {
 // settings keeps the entry as the player wrote it.
 TEST(HandHistorySettings, TheStoreNamesTheFileAndTheCommandLineWins) {
     TempDir dir;
-    SetDataDirOverride(dir.path());
+    Session session = SessionIn(dir.path());
     const std::string stored = (dir / "stored.txt").string();
     const std::string entry = "\"handHistory\"=\"" + stored + "\"";
-    testing::WriteAll(SettingsFilePath(), "[HKEY_LOCAL_MACHINE\\Software\\Vantrel\\Quendal]\n" +
-                                              entry + "\n\"gameSpeed\"=dword:00000002\n");
+    testing::WriteAll(SettingsFilePath(session.data),
+                      "[HKEY_LOCAL_MACHINE\\Software\\Vantrel\\Quendal]\n" + entry +
+                          "\n\"gameSpeed\"=dword:00000002\n");
     {
-        Match match;
+        Match match(nullptr, Match::Storage::Files, session);
         ASSERT_NE(match.History(), nullptr);
         EXPECT_EQ(match.History()->File(), stored);
         EXPECT_EQ(match.flow.Observer(), match.History());
     }
-    EXPECT_NE(Slurp(SettingsFilePath()).find(entry + "\n"), std::string::npos);
-    SetHandHistoryOverride(dir / "line.txt");
+    EXPECT_NE(Slurp(SettingsFilePath(session.data)).find(entry + "\n"), std::string::npos);
+    session.handHistory = dir / "line.txt";
     {
-        Match match;
+        Match match(nullptr, Match::Storage::Files, session);
         ASSERT_NE(match.History(), nullptr);
         EXPECT_EQ(match.History()->File(), dir / "line.txt");
     }
-    SetHandHistoryOverride({});
-    testing::WriteAll(SettingsFilePath(), "[HKEY_LOCAL_MACHINE\\Software\\Vantrel\\Quendal]\n");
+    session.handHistory.clear();
+    testing::WriteAll(SettingsFilePath(session.data),
+                      "[HKEY_LOCAL_MACHINE\\Software\\Vantrel\\Quendal]\n");
     {
-        Match match;
+        Match match(nullptr, Match::Storage::Files, session);
         EXPECT_EQ(match.History(), nullptr);
         EXPECT_EQ(match.flow.Observer(), nullptr);
     }
-    SetDataDirOverride({});
 }
 
 // The header: the game's name unless the store or the command line (which wins) says
 // known-site; a word the game does not know is said on stderr and gives the game's name.
 TEST(HandHistorySettings, TheHeaderComesFromTheStoreOrTheCommandLine) {
     TempDir dir;
-    SetDataDirOverride(dir.path());
     const auto headerWith = [&](const std::string& stored, const HandHistoryHeader* line,
                                 std::string& said) {
         std::string text = "[HKEY_LOCAL_MACHINE\\Software\\Vantrel\\Quendal]\n\"handHistory\"=\"" +
                            (dir / "hands.txt").string() + "\"\n";
         if (!stored.empty()) text += "\"handHistoryHeader\"=\"" + stored + "\"\n";
-        testing::WriteAll(SettingsFilePath(), text);
-        if (line) SetHandHistoryHeaderOverride(*line);
+        Session session = SessionIn(dir.path());
+        testing::WriteAll(SettingsFilePath(session.data), text);
+        if (line) session.handHistoryHeader = *line;
         ::testing::internal::CaptureStderr();
-        Match match;
+        Match match(nullptr, Match::Storage::Files, session);
         said = ::testing::internal::GetCapturedStderr();
-        ClearHandHistoryHeaderOverride();
         return match.History() ? match.History()->Header() : HandHistoryHeader::Quendal;
     };
     const HandHistoryHeader quendal = HandHistoryHeader::Quendal;
@@ -1066,7 +1065,6 @@ TEST(HandHistorySettings, TheHeaderComesFromTheStoreOrTheCommandLine) {
         EXPECT_EQ(headerWith(c.stored, c.line, said), c.header) << c.stored;
         EXPECT_EQ(said, c.said) << c.stored;
     }
-    SetDataDirOverride({});
 }
 
 }  // namespace

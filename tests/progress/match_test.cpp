@@ -393,15 +393,32 @@ TEST_F(MatchFixture, FacingTheWholeStackOnlyFoldAndAllInAreOpen) {
     EXPECT_NE(match.HumanAllIn(), 0u);
 }
 
+// Quick fold from the command line is on for the run; the store keeps the player's own choice.
+TEST(MatchFiles, TheSessionsQuickFoldIsOnForTheRunAndStoredNowhere) {
+    TempDir dir;
+    Session session = SessionIn(dir.path());
+    session.quickFold = true;
+    {
+        Match match(nullptr, Match::Storage::Files, session);
+        EXPECT_EQ(match.quickFold, 1);
+        EXPECT_EQ(match.Settings().quickFold, 0);
+    }
+    EXPECT_EQ(testing::ReadAll(SettingsFilePath(session.data)).find("quickFold"),
+              std::string::npos);
+    session.quickFold = false;
+    Match match(nullptr, Match::Storage::Files, session);
+    EXPECT_EQ(match.quickFold, 0);
+}
+
 TEST(MatchFiles, ReadsTheSettingsStoreWithoutASaveAndWritesBothAtTheEnd) {
     TempDir dir;
-    SetDataDirOverride(dir.path());
-    testing::WriteAll(SettingsFilePath(),
+    const Session session = SessionIn(dir.path());
+    testing::WriteAll(SettingsFilePath(session.data),
                       "[HKEY_LOCAL_MACHINE\\Software\\Vantrel\\Quendal]\n"
                       "\"gameSpeed\"=dword:00000003\n\"soundOn\"=dword:00000001\n"
                       "\"Entered2\"=dword:00000004\n\"Placement2\"=dword:00000002\n");
     {
-        Match match;
+        Match match(nullptr, Match::Storage::Files, session);
         EXPECT_EQ(match.gameSpeed, 3);
         EXPECT_EQ(match.soundOn, 1);
         EXPECT_EQ(match.records.Entered[2], 4);
@@ -415,21 +432,20 @@ TEST(MatchFiles, ReadsTheSettingsStoreWithoutASaveAndWritesBothAtTheEnd) {
         match.StartMatch(2);
         match.records.Placement[2] = 2.5f;
     }
-    EXPECT_TRUE(std::filesystem::exists(Match::SaveFilePath()));
+    EXPECT_TRUE(std::filesystem::exists(Match::SaveFilePath(session.data)));
     // The store keeps the placement as a whole number ...
-    const std::string store = testing::ReadAll(SettingsFilePath());
+    const std::string store = testing::ReadAll(SettingsFilePath(session.data));
     EXPECT_NE(store.find("\"Placement2\"=dword:00000002"), std::string::npos);
     EXPECT_NE(store.find("\"Entered2\"=dword:00000005"), std::string::npos);
     {
         // ... while the saved game, read after the store, keeps its fraction and the match.
-        Match match;
+        Match match(nullptr, Match::Storage::Files, session);
         EXPECT_EQ(match.records.Placement[2], 2.5f);
         EXPECT_EQ(match.active, 1);
         EXPECT_EQ(match.gameLevel, 2);
         EXPECT_EQ(match.flow.state, FlowState::HandStart);
         EXPECT_EQ(match.table.startingChips, 10000);
     }
-    SetDataDirOverride({});
 }
 
 }  // namespace

@@ -39,13 +39,11 @@ class ScopedEnv {
     std::optional<std::string> old_;
 };
 
-TEST(Paths, OverridePutsBothFilesInOneFolderAndCreatesIt) {
+TEST(Paths, ANamedFolderHoldsBothFilesAndIsCreated) {
     TempDir dir;
     const std::filesystem::path data = dir / "a" / "b";
-    SetDataDirOverride(data);
-    std::filesystem::path settings = SettingsFilePath();
-    std::filesystem::path save = ProgramFilePath("Quendal.sav");
-    SetDataDirOverride({});
+    std::filesystem::path settings = SettingsFilePath(DataFolder{data});
+    std::filesystem::path save = ProgramFilePath(DataFolder{data}, "Quendal.sav");
     EXPECT_EQ(settings, data / "settings.reg");
     EXPECT_EQ(save, data / "Quendal.sav");
     EXPECT_TRUE(std::filesystem::is_directory(data));
@@ -55,8 +53,8 @@ TEST(Paths, FollowTheXdgFolders) {
     TempDir dir;
     ScopedEnv config("XDG_CONFIG_HOME", (dir / "cfg").c_str());
     ScopedEnv data("XDG_DATA_HOME", (dir / "share").c_str());
-    EXPECT_EQ(SettingsFilePath(), dir / "cfg" / "quendal" / "settings.reg");
-    EXPECT_EQ(ProgramFilePath("Quendal.sav"), dir / "share" / "quendal" / "Quendal.sav");
+    EXPECT_EQ(SettingsFilePath({}), dir / "cfg" / "quendal" / "settings.reg");
+    EXPECT_EQ(ProgramFilePath({}, "Quendal.sav"), dir / "share" / "quendal" / "Quendal.sav");
     EXPECT_TRUE(std::filesystem::is_directory(dir / "cfg" / "quendal"));
     EXPECT_TRUE(std::filesystem::is_directory(dir / "share" / "quendal"));
 }
@@ -66,8 +64,8 @@ TEST(Paths, UnsetOrRelativeXdgFoldersFallBackToHome) {
     ScopedEnv home("HOME", dir.path().c_str());
     ScopedEnv config("XDG_CONFIG_HOME", "relative/cfg");
     ScopedEnv data("XDG_DATA_HOME", nullptr);
-    EXPECT_EQ(SettingsFilePath(), dir / ".config" / "quendal" / "settings.reg");
-    EXPECT_EQ(ProgramFilePath("Quendal.sav"), dir / ".local/share" / "quendal" / "Quendal.sav");
+    EXPECT_EQ(SettingsFilePath({}), dir / ".config" / "quendal" / "settings.reg");
+    EXPECT_EQ(ProgramFilePath({}, "Quendal.sav"), dir / ".local/share" / "quendal" / "Quendal.sav");
     EXPECT_FALSE(std::filesystem::exists("relative"));
 }
 
@@ -94,11 +92,9 @@ TEST(Paths, EveryFolderMadeIsThePlayersAloneAndFoldersThereKeepTheirMode) {
     std::filesystem::create_directory(dir / "kept");
     chmod((dir / "kept").c_str(), 0750);
 
-    SetDataDirOverride(dir / "shared" / "a" / "b");
-    const std::filesystem::path settings = SettingsFilePath();
-    SetDataDirOverride({});
+    const std::filesystem::path settings = SettingsFilePath({dir / "shared" / "a" / "b"});
     ScopedEnv data("XDG_DATA_HOME", (dir / "share").c_str());
-    const std::filesystem::path save = ProgramFilePath("Quendal.sav");
+    const std::filesystem::path save = ProgramFilePath({}, "Quendal.sav");
     std::string problem;
     EXPECT_TRUE(CheckDataDir(dir / "x" / "y" / "z", true, problem)) << problem;
     EXPECT_TRUE(CheckDataDir(dir / "kept", true, problem)) << problem;
@@ -116,11 +112,8 @@ TEST(Paths, EveryFolderMadeIsThePlayersAloneAndFoldersThereKeepTheirMode) {
 TEST(Paths, AFolderThatCannotBeMadeIsNamedWithItsCause) {
     TempDir dir;
     WriteAll(dir / "file", "in the way");
-    SetDataDirOverride(dir / "file" / "data");
-    const std::filesystem::path blocked = SettingsFilePath();
-    SetDataDirOverride(dir / "fine");
-    const std::filesystem::path fine = SettingsFilePath();
-    SetDataDirOverride({});
+    const std::filesystem::path blocked = SettingsFilePath({dir / "file" / "data"});
+    const std::filesystem::path fine = SettingsFilePath({dir / "fine"});
     EXPECT_EQ(FolderProblem(blocked), "the folder '" + (dir / "file" / "data").string() +
                                           "' cannot be created: not a directory");
     EXPECT_EQ(FolderProblem(fine), "");

@@ -41,8 +41,7 @@ using testing::WriteAll;
 struct DataDir {
     TempDir dir;
     FixedClock clock{99};
-    DataDir() { SetDataDirOverride(dir.path()); }
-    ~DataDir() { SetDataDirOverride({}); }
+    Session session = SessionIn(dir.path());
     fs::path save() const { return dir / "Quendal.sav"; }
     fs::path settings() const { return dir / "settings.reg"; }
 };
@@ -70,7 +69,7 @@ TEST(SaveFailures, AFailureAtEachCallOfTheSaveIsReportedWithItsReason) {
     DataDir data;
     std::string previousGame, previousSettings;
     {
-        Match m;
+        Match m(nullptr, Match::Storage::Files, data.session);
         m.StartMatch(1);
         for (int i = 0; i < 40; ++i) m.Step();
         ASSERT_TRUE(m.SaveAll().Ok());
@@ -89,7 +88,7 @@ TEST(SaveFailures, AFailureAtEachCallOfTheSaveIsReportedWithItsReason) {
             SCOPED_TRACE(std::string(CallName(call)) + " " + e.words);
             ::testing::internal::CaptureStderr();
             {
-                Match m;
+                Match m(nullptr, Match::Storage::Files, data.session);
                 // A different game (stored as it starts), played on so that a wrong success
                 // of the save below would show.
                 m.StartMatch(2);
@@ -166,7 +165,7 @@ TEST(SaveFailures, AProgramKilledBeforeAnyCallOfTheSaveLeavesAWholeFileAndNothin
     DataDir data;
     std::string previousGame, previousSettings;
     {
-        Match m;
+        Match m(nullptr, Match::Storage::Files, data.session);
         m.StartMatch(1);
         for (int i = 0; i < 40; ++i) m.Step();
         ASSERT_TRUE(m.SaveAll().Ok());
@@ -178,7 +177,7 @@ TEST(SaveFailures, AProgramKilledBeforeAnyCallOfTheSaveLeavesAWholeFileAndNothin
     CallLog log;
     std::string startGame, startSettings, newGame, newSettings;
     {
-        Match m;
+        Match m(nullptr, Match::Storage::Files, data.session);
         SetFileFaultHook(&CallLog::Hook, &log);
         m.StartMatch(2);
         startGame = ReadAll(data.save());
@@ -213,7 +212,7 @@ TEST(SaveFailures, AProgramKilledBeforeAnyCallOfTheSaveLeavesAWholeFileAndNothin
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            Match m;
+            Match m(nullptr, Match::Storage::Files, data.session);
             KillAt kill{at};
             SetFileFaultHook(&KillAt::Hook, &kill);
             PlayTheNewGame(m);
@@ -239,7 +238,7 @@ TEST(SaveFailures, AProgramKilledBeforeAnyCallOfTheSaveLeavesAWholeFileAndNothin
         // The next program starts on what is there, and its save clears what the killed one
         // left behind.
         {
-            Match next;
+            Match next(nullptr, Match::Storage::Files, data.session);
             EXPECT_EQ(next.gameLevel, at > renames[0] ? 2 : 1);
             next.StartMatch(0);
             const SaveReport report = next.SaveAll();
@@ -311,7 +310,7 @@ TEST(SaveFailures, TheDestructorStoresWhatSaveAllWasNotAskedForAndSaysSoOnFailur
     fs::create_directory(data.save());
     ::testing::internal::CaptureStderr();
     {
-        Match m;
+        Match m(nullptr, Match::Storage::Files, data.session);
         m.StartMatch(0);
     }
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
@@ -324,13 +323,13 @@ TEST(SaveFailures, TheDestructorStoresWhatSaveAllWasNotAskedForAndSaysSoOnFailur
 TEST(SaveFailures, AReadOnlySaveIsReportedAndLeftAsItIs) {
     DataDir data;
     {
-        Match played;
+        Match played(nullptr, Match::Storage::Files, data.session);
         played.StartMatch(1);
         ASSERT_TRUE(played.SaveAll().Ok());
     }
     const std::string kept = ReadAll(data.save());
     ASSERT_EQ(::chmod(data.save().c_str(), 0444), 0);
-    Match m;
+    Match m(nullptr, Match::Storage::Files, data.session);
     const SaveReport report = m.SaveAll();
     EXPECT_TRUE(report.settingsSaved);
     EXPECT_FALSE(report.gameSaved);
@@ -354,7 +353,7 @@ TEST(SaveFailures, ASaveWritesThroughALinkToItsTargetAndKeepsItsPermissions) {
     // A link to a settings file not made yet.
     fs::create_symlink(elsewhere / "real" / "settings.reg", data.settings());
     {
-        Match m;
+        Match m(nullptr, Match::Storage::Files, data.session);
         m.StartMatch(1);
         ASSERT_TRUE(m.SaveAll().Ok());
     }
@@ -374,9 +373,10 @@ TEST(SaveFailures, ASaveWritesThroughALinkToItsTargetAndKeepsItsPermissions) {
 TEST(SaveFailures, AFolderThatCannotBeMadeIsNamedWithItsCauseInTheGamesSentence) {
     TempDir dir;
     WriteAll(dir / "file", "x");
-    SetDataDirOverride(dir / "file" / "data");  // under a file: no folder can be made there
+    // Under a file: no folder can be made there.
+    const Session session = SessionIn(dir / "file" / "data");
     {
-        Match m;
+        Match m(nullptr, Match::Storage::Files, session);
         const SaveReport report = m.SaveAll();
         EXPECT_FALSE(report.gameSaved);
         EXPECT_NE(report.problem.find("The game could not be saved in '" +
@@ -387,13 +387,12 @@ TEST(SaveFailures, AFolderThatCannotBeMadeIsNamedWithItsCauseInTheGamesSentence)
             << report.problem;
         EXPECT_EQ(report.problem.find("does not exist"), std::string::npos) << report.problem;
     }
-    SetDataDirOverride({});
 }
 
 TEST(SaveFailures, ALoopOfLinksIsReported) {
     DataDir data;
     fs::create_symlink("Quendal.sav", data.save());
-    Match m;
+    Match m(nullptr, Match::Storage::Files, data.session);
     const SaveReport report = m.SaveAll();
     EXPECT_FALSE(report.gameSaved);
     EXPECT_NE(report.problem.find("is a loop of symbolic links"), std::string::npos)
@@ -424,7 +423,7 @@ TEST(SaveFailures, LeftoversOfAKilledSaveGoAtTheNextSaveAndNothingElseDoes) {
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
     {
-        Match m;
+        Match m(nullptr, Match::Storage::Files, data.session);
         ASSERT_TRUE(m.SaveAll().Ok());
     }
     ::close(held);
@@ -441,7 +440,8 @@ TEST(SaveFailures, NamedPipesNeitherHoldUpTheStartNorAreWrittenOver) {
     DataDir data;
     ASSERT_EQ(::mkfifo(data.save().c_str(), 0600), 0);
     ASSERT_EQ(::mkfifo(data.settings().c_str(), 0600), 0);
-    Match m;  // reading both would wait for a writer forever
+    Match m(nullptr, Match::Storage::Files,
+            data.session);  // reading both would wait for a writer forever
     EXPECT_EQ(m.active, 0);
     const SaveReport report = m.SaveAll();
     EXPECT_FALSE(report.settingsSaved);
@@ -474,7 +474,7 @@ TEST(SaveFailures, ASettingsFileThatCannotBeReadIsKeptAsideAndTheSettingsStartAf
     WriteAll(data.settings(), big);
     ::testing::internal::CaptureStderr();
     {
-        Match m;
+        Match m(nullptr, Match::Storage::Files, data.session);
         const std::string said = ::testing::internal::GetCapturedStderr();
         const std::vector<fs::path> copies = RefusedCopies(data.dir, "settings.reg");
         ASSERT_EQ(copies.size(), 1u);
@@ -497,7 +497,7 @@ TEST(SaveFailures, ASettingsFileThatCannotBeReadIsKeptAsideAndTheSettingsStartAf
 TEST(SaveFailures, ASaveTheLoaderRefusesIsKeptAsideBeforeANewGameIsStored) {
     DataDir data;
     {
-        Match played;
+        Match played(nullptr, Match::Storage::Files, data.session);
         played.StartMatch(1);
         for (int i = 0; i < 30; ++i) played.Step();
         ASSERT_TRUE(played.SaveAll().Ok());
@@ -510,7 +510,7 @@ TEST(SaveFailures, ASaveTheLoaderRefusesIsKeptAsideBeforeANewGameIsStored) {
         WriteAll(data.save(), damaged.back());
         ::testing::internal::CaptureStderr();
         {
-            Match m;
+            Match m(nullptr, Match::Storage::Files, data.session);
             const std::string said = ::testing::internal::GetCapturedStderr();
             EXPECT_EQ(m.active, 0);
             EXPECT_NE(m.StartNotice().find("could not be loaded"), std::string::npos);

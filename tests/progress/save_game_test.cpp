@@ -335,7 +335,7 @@ TEST_F(SaveFixture, ASaveThatCannotBeWrittenKeepsThePreviousFile) {
 TEST(SaveGameFiles, ABrokenSaveLeavesTheSettingsStoreInForce) {
     FixedClock clock(55);
     TempDir dir;
-    SetDataDirOverride(dir.path());
+    const Session session = SessionIn(dir.path());
     const std::string settings =
         "[HKEY_LOCAL_MACHINE\\Software\\Vantrel\\Quendal]\n"
         "\"gameSpeed\"=dword:00000003\n\"soundOn\"=dword:00000001\n\"gameLevel\"=dword:00000002\n"
@@ -344,14 +344,14 @@ TEST(SaveGameFiles, ABrokenSaveLeavesTheSettingsStoreInForce) {
     {
         Match match(nullptr, Match::Storage::NoFiles);
         PlayToMidHand(match);
-        ASSERT_TRUE(SaveGame(match, Match::SaveFilePath()));
-        bytes = ReadAll(Match::SaveFilePath());
+        ASSERT_TRUE(SaveGame(match, Match::SaveFilePath(session.data)));
+        bytes = ReadAll(Match::SaveFilePath(session.data));
     }
     std::vector<size_t> cuts = {4, 600, bytes.size() / 2, bytes.size() - 1};
     for (size_t cut : cuts) {
-        WriteAll(SettingsFilePath(), settings);
-        WriteAll(Match::SaveFilePath(), bytes.substr(0, cut));
-        Match match;
+        WriteAll(SettingsFilePath(session.data), settings);
+        WriteAll(Match::SaveFilePath(session.data), bytes.substr(0, cut));
+        Match match(nullptr, Match::Storage::Files, session);
         EXPECT_EQ(match.gameSpeed, 3) << cut;
         EXPECT_EQ(match.soundOn, 1);
         EXPECT_EQ(match.gameLevel, 2);
@@ -360,7 +360,6 @@ TEST(SaveGameFiles, ABrokenSaveLeavesTheSettingsStoreInForce) {
         EXPECT_EQ(match.active, 0) << "Continue Game is not offered";
         EXPECT_EQ(match.flow.state, FlowState::Idle);
     }
-    SetDataDirOverride({});
 }
 
 }  // namespace

@@ -349,14 +349,13 @@ TEST(SettingsStore, FailedSaveLeavesThePreviousFile) {
     EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
 }
 
-TEST(SettingsStore, UsesTheDataDirOverride) {
+TEST(SettingsStore, UsesTheDataFolderNamed) {
     TempDir dir;
-    SetDataDirOverride(dir / "data");
+    const DataFolder folder{dir / "data"};
     StoredSettings s;
     s.gameSpeed = 3;
-    bool saved = SaveSettings(s);
-    std::filesystem::path where = SettingsFilePath();
-    SetDataDirOverride({});
+    bool saved = SaveSettings(s, folder);
+    std::filesystem::path where = SettingsFilePath(folder);
     ASSERT_TRUE(saved);
     EXPECT_EQ(where, dir / "data" / "settings.reg");
     StoredSettings in;
@@ -367,10 +366,8 @@ TEST(SettingsStore, UsesTheDataDirOverride) {
 TEST(SettingsStore, AFolderThatCannotBeMadeIsNamedWithItsCause) {
     TempDir dir;
     WriteAll(dir / "file", "in the way");
-    SetDataDirOverride(dir / "file" / "data");
     std::string problem;
-    const bool saved = SaveSettings(StoredSettings{}, &problem);
-    SetDataDirOverride({});
+    const bool saved = SaveSettings(StoredSettings{}, DataFolder{dir / "file" / "data"}, &problem);
     EXPECT_FALSE(saved);
     // Not "the folder ... does not exist", which is all that writing the file finds.
     EXPECT_EQ(problem, "the folder '" + (dir / "file" / "data").string() +

@@ -59,8 +59,8 @@ printf 'close\n' >"$work/close.txt"
 chmod 644 "$work/close.txt"
 
 # --- Help everywhere: exit 0, a usage text, nothing made.
-(cd "$work" && expect 0 "usage: quendal-sim" "$sim" --help)
-(cd "$work" && expect 0 "Usage:" "$demo" --help)
+(cd "$work" && expect 0 "Usage: quendal-sim" "$sim" --help)
+(cd "$work" && expect 0 "Usage: quendal-shell-demo" "$demo" --help)
 (cd "$work" && expect 0 "Usage: quendal" "$game" --help)
 (cd "$work" && expect 0 "Usage: gfx-screenshots" "$shots" --help)
 (cd "$work" && expect 0 "Usage: platform-demo" "$pdemo" --help)
@@ -69,7 +69,7 @@ chmod 644 "$work/close.txt"
 # --- Options without their value, and empty names.
 expect 2 "--data-dir: a value is missing" "$demo" --headless --data-dir
 expect 2 "--data-dir: a value is missing" "$game" --headless --data-dir
-expect 2 "--data-dir: needs a value" "$sim" --data-dir
+expect 2 "--data-dir: a value is missing" "$sim" --data-dir
 expect 2 "--data-dir: the folder name is empty" "$sim" --data-dir ''
 expect 2 "--data-dir: the folder name is empty" "$demo" --headless --data-dir ''
 expect 2 "--data-dir: the folder name is empty" "$game" --headless --data-dir=
@@ -95,8 +95,8 @@ expect 2 "'$work/file' is not a folder" "$sim" --data-dir "$work/file"
 expect 2 "a part of '$work/file/data' is not a folder" "$sim" --data-dir "$work/file/data"
 
 # --- What is echoed of an argument is escaped and cut; every message names its program.
-expect 2 "unknown argument '--bogus\\x1B[2J\\x0A'" "$game" --headless $'--bogus\e[2J\n'
-expect 2 "$game: try '$game --help' for the options." "$game" --headless --bogus
+expect 2 "unknown option '--bogus\\x1B[2J\\x0A'" "$game" --headless $'--bogus\e[2J\n'
+expect 2 "quendal: unknown option '--bogus'" "$game" --headless --bogus
 expect 2 "got '\\x1B]0;title\\x07'" "$sim" --venue $'\e]0;title\a'
 expect 2 "got '$(printf '9%.0s' $(seq 60))...'" "$sim" --seed "$(printf '9%.0s' $(seq 200))"
 

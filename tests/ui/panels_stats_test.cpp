@@ -170,8 +170,7 @@ TEST_F(VenueStats, UpAndDownMoveTheKeysBetweenTheArrowsAndTheBottomRow) {
 class VenueStatsStored : public VenueStats {
   protected:
     void SetUp() override {
-        SetDataDirOverride(dir_.path());
-        stored_ = std::make_unique<Match>(nullptr, Match::Storage::Files);
+        stored_ = std::make_unique<Match>(nullptr, Match::Storage::Files, session_);
         FillRecords(*stored_);
         panel_ = host_.Open(std::make_unique<VenueStatsPanel>(*stored_));
         ASSERT_NE(panel_, nullptr);
@@ -181,9 +180,9 @@ class VenueStatsStored : public VenueStats {
         // Stored now, in the test's folder: the match's end then stores nothing more. (The
         // panel, which goes after the match, never looks at it again.)
         stored_->SaveAll();
-        SetDataDirOverride({});
     }
     testing::TempDir dir_;
+    Session session_ = SessionIn(dir_.path());
     std::unique_ptr<Match> stored_;
 };
 
@@ -225,12 +224,12 @@ TEST_F(VenueStatsStored, ResetClearsAllFourRecordsAndStoresThemAtOnce) {
         // next start), while the panel is still open.
         StoredSettings stored;
         stored.records.Entered.fill(-1);
-        LoadSettings(stored);
+        LoadSettings(stored, session_.data);
         EXPECT_EQ(stored.records.Entered, (std::array<int32_t, 4>{}));
         EXPECT_EQ(stored.records.Won, (std::array<int32_t, 4>{}));
         EXPECT_EQ(stored.records.Placement, (std::array<float, 4>{}));
         {
-            Match next(nullptr, Match::Storage::Files);
+            Match next(nullptr, Match::Storage::Files, session_);
             EXPECT_EQ(next.records.Entered, (std::array<int32_t, 4>{}));
             EXPECT_EQ(next.records.Won, (std::array<int32_t, 4>{}));
         }

@@ -58,8 +58,9 @@ class SeededDraws {
 struct CountingTable {
     TableDriver d;
     int32_t hands = 0;
-    explicit CountingTable(int32_t soundOn = 0, Match::Storage storage = Match::Storage::NoFiles)
-        : d(1, true, storage) {
+    explicit CountingTable(int32_t soundOn = 0, Match::Storage storage = Match::Storage::NoFiles,
+                           const Session& session = Session())
+        : d(1, true, storage, session) {
         d.Game().gameSpeed = 3;
         d.Game().soundOn = soundOn;
         d.after = [this](uint32_t message, platform::WParam, int32_t stateBefore) {
@@ -413,8 +414,7 @@ TEST(TableChain, ATournamentWonStageByStage) {
 
 struct StoredChain : ::testing::Test {
     testing::TempDir dir;
-    void SetUp() override { SetDataDirOverride(dir.path()); }
-    void TearDown() override { SetDataDirOverride({}); }
+    Session session = SessionIn(dir.path());
 };
 
 TEST_F(StoredChain, TheQuestionLeftOpenIsAskedAgainAndTheMatchEndsTheSame) {
@@ -429,11 +429,11 @@ TEST_F(StoredChain, TheQuestionLeftOpenIsAskedAgainAndTheMatchEndsTheSame) {
     }
     SeededDraws draws(kOutEarly);
     {
-        CountingTable s(0, Match::Storage::Files);
+        CountingTable s(0, Match::Storage::Files, session);
         ASSERT_NO_FATAL_FAILURE(PlayToTheQuestion(s));
         ASSERT_TRUE(s.d.screen->StoreGame().Ok());
     }
-    CountingTable s(0, Match::Storage::Files);
+    CountingTable s(0, Match::Storage::Files, session);
     TableDriver& d = s.d;
     ASSERT_EQ(d.Game().active, 1);
     d.screen->Resume(d.Window());
@@ -462,7 +462,7 @@ TEST_F(StoredChain, AStageWonWithItsPanelsOpenGoesOnToTheSameNextStage) {
         SCOPED_TRACE(statisticsOpen ? "statistics open" : "game-over panel open");
         SeededDraws draws(kTournamentWon);
         {
-            CountingTable s(0, Match::Storage::Files);
+            CountingTable s(0, Match::Storage::Files, session);
             s.d.NewGame(3);
             s.d.Wait(100);
             ASSERT_NO_FATAL_FAILURE(WinStage(s, 1));
@@ -472,7 +472,7 @@ TEST_F(StoredChain, AStageWonWithItsPanelsOpenGoesOnToTheSameNextStage) {
             }
             ASSERT_TRUE(s.d.screen->StoreGame().Ok());
         }
-        CountingTable s(0, Match::Storage::Files);
+        CountingTable s(0, Match::Storage::Files, session);
         TableDriver& d = s.d;
         ASSERT_EQ(d.Game().active, 1) << "the tournament was lost";
         d.screen->Resume(d.Window());

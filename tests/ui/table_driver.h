@@ -40,11 +40,12 @@ struct TableDriver {
     uint32_t seed;
 
     explicit TableDriver(uint32_t seedValue = 1, bool init = true,
-                         Match::Storage storage = Match::Storage::NoFiles)
+                         Match::Storage storage = Match::Storage::NoFiles,
+                         const Session& session = Session())
         : seed(seedValue) {
         RegisterQuendalResources();
         SetTickSource(&TableDriver::Tick, this);
-        screen = std::make_unique<TableScreen>(&player, storage);
+        screen = std::make_unique<TableScreen>(&player, storage, session);
         if (init) screen->Init();
         harness.handler = [this](platform::Window& w, uint32_t m, platform::WParam wp,
                                  platform::LParam lp) -> platform::LResult {

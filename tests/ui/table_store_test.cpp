@@ -17,12 +17,11 @@ using testsupport::TableDriver;
 
 struct StoredTable : ::testing::Test {
     testing::TempDir dir;
-    void SetUp() override { SetDataDirOverride(dir.path()); }
-    void TearDown() override { SetDataDirOverride({}); }
+    Session session = SessionIn(dir.path());
 
     // A driver on the data folder: its match loads what the last one stored.
     std::unique_ptr<TableDriver> Start() {
-        return std::make_unique<TableDriver>(21, true, Match::Storage::Files);
+        return std::make_unique<TableDriver>(21, true, Match::Storage::Files, session);
     }
     static void ToFirstDeal(TableDriver& d, int venue) {
         d.NewGame(venue);

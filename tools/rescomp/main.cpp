@@ -3,6 +3,7 @@
 //   rescomp <resources dir> <output dir>
 //   rescomp --icons <svg> <output dir> <size>...
 //   rescomp --glyphs <regular font> <bold font> <output dir>
+//   rescomp --help
 //
 // Reads bitmaps.txt and waves.txt, renders and synthesises every resource, and writes
 // resources_data.cpp, manifest.tsv, contact-sheet.png, cards-sheet.png and table-preview.png
@@ -13,6 +14,7 @@
 // The same sources always give the same bytes.
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "cards.h"
+#include "common/command_line.h"
 #include "emit.h"
 #include "glyphs.h"
 #include "lists.h"
@@ -47,14 +50,15 @@ std::string WaveText(const Wave& w) {
     return buf;
 }
 
-int MakeIcons(int argc, char** argv) {
-    if (argc < 5) return Fail("usage: rescomp --icons <svg> <output dir> <size>...");
-    const std::string svg = argv[2], outDir = argv[3];
-    for (int i = 4; i < argc; ++i) {
+int MakeIcons(const std::vector<std::string>& args) {
+    if (args.size() < 3) return Fail("usage: rescomp --icons <svg> <output dir> <size>...");
+    const std::string svg = args[0], outDir = args[1];
+    for (size_t i = 2; i < args.size(); ++i) {
+        const char* text = args[i].c_str();
         char* end = nullptr;
-        const long size = std::strtol(argv[i], &end, 10);
-        if (end == argv[i] || *end != '\0' || size < 1 || size > 1024)
-            return Fail(std::string("not an icon size: '") + argv[i] + "'");
+        const long size = std::strtol(text, &end, 10);
+        if (end == text || *end != '\0' || size < 1 || size > 1024)
+            return Fail("not an icon size: '" + args[i] + "'");
         std::string png, error;
         const std::string name = SizeText(int(size), int(size)) + ".png";
         if (!RenderIconPng(svg, int(size), &png, &error) ||
@@ -64,12 +68,14 @@ int MakeIcons(int argc, char** argv) {
     return 0;
 }
 
-int MakeGlyphs(int argc, char** argv) {
-    if (argc != 5) return Fail("usage: rescomp --glyphs <regular font> <bold font> <output dir>");
+int MakeGlyphs(const std::vector<std::string>& args) {
+    if (args.size() != 3) {
+        return Fail("usage: rescomp --glyphs <regular font> <bold font> <output dir>");
+    }
     std::string source, error;
     GlyphReport report;
-    if (!RenderGlyphs(argv[2], argv[3], &source, &report, &error) ||
-        !WriteIfChanged(std::string(argv[4]) + "/glyphs_data.cpp", source, &error))
+    if (!RenderGlyphs(args[0], args[1], &source, &report, &error) ||
+        !WriteIfChanged(args[2] + "/glyphs_data.cpp", source, &error))
         return Fail(error);
     std::printf("rescomp: %d characters in 2 faces at %d sizes, %zu bytes, %d kerning pairs\n",
                 report.chars, report.sizes, report.dataBytes, report.kernPairs);
@@ -79,10 +85,26 @@ int MakeGlyphs(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 2 && std::string(argv[1]) == "--icons") return MakeIcons(argc, argv);
-    if (argc >= 2 && std::string(argv[1]) == "--glyphs") return MakeGlyphs(argc, argv);
-    if (argc != 3) return Fail("usage: rescomp <resources dir> <output dir>");
-    const std::string srcDir = argv[1], outDir = argv[2];
+    bool icons = false, glyphs = false;
+    quendal::CommandLine line;
+    line.program = "rescomp";
+    line.synopsis =
+        "<resources dir> <output dir> | --icons <svg> <output dir> <size>... |\n"
+        "       --glyphs <regular font> <bold font> <output dir>";
+    line.maxOperands = SIZE_MAX;
+    line.options = {
+        {"icons", 0, "", "render one SVG at each size into <size>x<size>.png",
+         quendal::SetFlag(icons)},
+        {"glyphs", 0, "", "render the two fonts' glyphs into glyphs_data.cpp",
+         quendal::SetFlag(glyphs)},
+    };
+    const quendal::CommandLineResult parsed = quendal::ParseCommandLine(line, argc, argv);
+    if (const int code = quendal::FinishCommandLine(line, parsed); code >= 0) return code;
+    if (icons && glyphs) return Fail("--icons or --glyphs, not both");
+    if (icons) return MakeIcons(parsed.operands);
+    if (glyphs) return MakeGlyphs(parsed.operands);
+    if (parsed.operands.size() != 2) return Fail("usage: rescomp <resources dir> <output dir>");
+    const std::string srcDir = parsed.operands[0], outDir = parsed.operands[1];
     // Our own font configuration, so that text renders the same wherever we build.
     char* absolute = realpath((srcDir + "/fonts.conf").c_str(), nullptr);
     if (!absolute) return Fail(srcDir + "/fonts.conf: cannot be read");

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/command_line.h"
 #include "common/excerpt.h"
 #include "common/utf8.h"
 #include "progress/hand_history.h"
@@ -21,25 +22,6 @@
 namespace {
 
 using namespace quendal;
-
-constexpr const char* kUsage =
-    "usage: quendal-sim [--human call|fold|allin|ai] [--venue 0|1|2|3] [--matches N]\n"
-    "                   [--seed S] [--data-dir DIR] [--trace] [--hand-history FILE]\n"
-    "                   [--hand-history-header quendal|known-site]\n"
-    "  --human     how seat 0 decides (default call); ai decides like an opponent\n"
-    "  --venue     0 Local Bar, 1 Card Room, 2 Vegas, 3 the tournament (default 0)\n"
-    "  --matches   matches to play (default 1); at venue 3 each is a whole tournament\n"
-    "  --seed      first value of the tick counter (default 1)\n"
-    "  --data-dir  read and write the settings and the saved game in DIR; without it no file\n"
-    "              is touched\n"
-    "  --trace     print each hand as the player reads it\n"
-    "  --hand-history  append every hand the player plays to FILE in the tracking tools'\n"
-    "              text form\n"
-    "  --hand-history-header  quendal (default) begins each hand with the game's name;\n"
-    "              known-site as the site tracking tools know best writes it, for tools that\n"
-    "              import no other\n"
-    "exit code: 0 done, 1 an invariant was broken, 2 a wrong option or data folder, 3 the\n"
-    "settings or the game could not be saved in the data folder\n";
 
 constexpr int kExitNotSaved = 3;
 
@@ -77,69 +59,61 @@ bool ParseInteger(const std::string& text, int64_t lo, int64_t hi, int64_t& valu
     return true;
 }
 
-Options ParseOptions(int argc, char** argv) {
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        std::string value;
-        bool hasValue = false;
-        const size_t eq = arg.find('=');
-        if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = arg.substr(eq + 1);
-            arg = arg.substr(0, eq);
-            hasValue = true;
-        }
-        auto next = [&]() -> std::string {
-            if (hasValue) return value;
-            if (i + 1 >= argc) Fail(arg, "needs a value");
-            return argv[++i];
+// The simulator's command line; parsing fills `o`.
+CommandLine SimCommandLine(Options& o) {
+    CommandLine line;
+    line.program = "quendal-sim";
+    line.epilogue =
+        "Exit code: 0 done, 1 an invariant was broken, 2 a wrong option or data folder, 3 the\n"
+        "settings or the game could not be saved in the data folder.\n";
+    // A number in [lo, hi] into `out`, or what was expected instead.
+    const auto number = [](int64_t lo, int64_t hi, std::string expected, auto store) {
+        return [lo, hi, expected, store](const std::string& word, std::string& problem) {
+            int64_t value = 0;
+            if (!ParseInteger(word, lo, hi, value)) {
+                problem = "expected " + expected + ", got '" + Excerpt(word) + "'";
+                return false;
+            }
+            store(value);
+            return true;
         };
-        int64_t number = 0;
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
-            std::exit(0);
-        } else if (arg == "--human") {
-            const std::string word = next();
-            if (!ParseHumanPolicy(word, options.policy)) {
-                Fail(arg, "expected call, fold, allin or ai, got '" + Excerpt(word) + "'");
-            }
-        } else if (arg == "--venue") {
-            const std::string word = next();
-            if (!ParseInteger(word, 0, 3, number)) {
-                Fail(arg, "expected 0, 1, 2 or 3, got '" + Excerpt(word) + "'");
-            }
-            options.venue = static_cast<int32_t>(number);
-        } else if (arg == "--matches") {
-            const std::string word = next();
-            if (!ParseInteger(word, 1, 100000000, number)) {
-                Fail(arg, "expected a number of matches from 1, got '" + Excerpt(word) + "'");
-            }
-            options.matches = number;
-        } else if (arg == "--seed") {
-            const std::string word = next();
-            if (!ParseInteger(word, 0, UINT32_MAX, number)) {
-                Fail(arg, "expected a number from 0 to 4294967295, got '" + Excerpt(word) + "'");
-            }
-            options.seed = static_cast<uint32_t>(number);
-        } else if (arg == "--data-dir") {
-            options.dataDir = next();
-            if (options.dataDir.empty()) Fail(arg, "the folder name is empty");
-        } else if (arg == "--hand-history") {
-            options.handHistory = next();
-            if (options.handHistory.empty()) Fail(arg, "the file name is empty");
-        } else if (arg == "--hand-history-header") {
-            const std::string word = next();
-            if (!ParseHandHistoryHeader(word, options.header)) {
-                Fail(arg, "expected quendal or known-site, got '" + Excerpt(word) + "'");
-            }
-        } else if (arg == "--trace") {
-            if (hasValue) Fail(arg, "takes no value");
-            options.trace = true;
-        } else {
-            Fail(arg, "unknown option (see --help)");
-        }
-    }
-    return options;
+    };
+    line.options = {
+        {"human", 0, "POLICY",
+         "how seat 0 decides: call (the default), fold, allin, or ai\n"
+         "(like an opponent)",
+         [&o](const std::string& word, std::string& problem) {
+             if (ParseHumanPolicy(word, o.policy)) return true;
+             problem = "expected call, fold, allin or ai, got '" + Excerpt(word) + "'";
+             return false;
+         }},
+        {"venue", 0, "V", "0 Local Bar (the default), 1 Card Room, 2 Vegas, 3 the tournament",
+         number(0, 3, "0, 1, 2 or 3", [&o](int64_t v) { o.venue = static_cast<int32_t>(v); })},
+        {"matches", 0, "N", "matches to play (default 1); at venue 3 each is a whole tournament",
+         number(1, 100000000, "a number of matches from 1", [&o](int64_t v) { o.matches = v; })},
+        {"seed", 0, "S", "first value of the tick counter (default 1)",
+         number(0, UINT32_MAX, "a number from 0 to 4294967295",
+                [&o](int64_t v) { o.seed = static_cast<uint32_t>(v); })},
+        {"data-dir", 0, "DIR",
+         "read and write the settings and the saved game in DIR; without\n"
+         "it no file is touched",
+         KeepName(o.dataDir, "the folder name is empty")},
+        {"trace", 0, "", "print each hand as the player reads it", SetFlag(o.trace)},
+        {"hand-history", 0, "FILE",
+         "append every hand the player plays to FILE in the tracking\n"
+         "tools' text form",
+         KeepName(o.handHistory, "the file name is empty")},
+        {"hand-history-header", 0, "quendal|known-site",
+         "quendal (the default) begins each hand with the game's name;\n"
+         "known-site as the site tracking tools know best writes it, for\n"
+         "tools that import no other",
+         [&o](const std::string& word, std::string& problem) {
+             if (ParseHandHistoryHeader(word, o.header)) return true;
+             problem = "expected quendal or known-site, got '" + Excerpt(word) + "'";
+             return false;
+         }},
+    };
+    return line;
 }
 
 const char* VenueLabel(int32_t venue) {
@@ -159,13 +133,18 @@ int main(int argc, char** argv) {
     // reported; the program is not ended before it stores what it was asked to.
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
-    const Options options = ParseOptions(argc, argv);
+    Options options;
+    const CommandLine line = SimCommandLine(options);
+    if (const int code = FinishCommandLine(line, ParseCommandLine(line, argc, argv)); code >= 0) {
+        return code;
+    }
 
     Match::Storage storage = Match::Storage::NoFiles;
+    Session session;
     if (!options.dataDir.empty()) {
         std::string problem;
         if (!CheckDataDir(options.dataDir, true, problem)) Fail("--data-dir", problem);
-        SetDataDirOverride(options.dataDir);
+        session.data.dir = options.dataDir;
         storage = Match::Storage::Files;
     }
 
@@ -176,7 +155,7 @@ int main(int argc, char** argv) {
     double seconds = 0.0;
     SaveReport report;
     {
-        Match match(&player, storage);
+        Match match(&player, storage, session);
         // Sound on, so that every sound event goes through the table; the player is silent and
         // the option as stored is put back before the match is saved.
         const int32_t storedSoundOn = match.soundOn;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "common/command_line.h"
 #include "gfx/bitmap.h"
 #include "gfx/card_images.h"
 #include "gfx/number_display.h"
@@ -110,36 +111,35 @@ bool Shot(platform::Window& window, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    constexpr char kUsage[] =
-        "Usage: gfx-screenshots OUTPUT_DIRECTORY\n"
+    quendal::CommandLine line;
+    line.program = "gfx-screenshots";
+    line.synopsis = "OUTPUT_DIRECTORY";
+    line.about =
         "Draws a test screen of the graphics toolkit with the game's pictures and writes it as\n"
         "PNG files (each also three times larger) into OUTPUT_DIRECTORY, made when missing.\n";
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-    if (argc != 2) {
-        std::fprintf(stderr, "gfx-screenshots: one folder is needed\n%s", kUsage);
+    line.maxOperands = 1;
+    const quendal::CommandLineResult parsed = quendal::ParseCommandLine(line, argc, argv);
+    if (const int code = quendal::FinishCommandLine(line, parsed); code >= 0) return code;
+    if (parsed.operands.size() != 1) {
+        std::fprintf(stderr, "gfx-screenshots: one folder is needed\n%s",
+                     quendal::Usage(line).c_str());
         return 2;
     }
-    if (argv[1][0] == '-') {
-        std::fprintf(stderr, "gfx-screenshots: unknown option '%s'\n%s", argv[1], kUsage);
-        return 2;
-    }
+    const std::string& folder = parsed.operands[0];
     // Never the root folder by accident: an empty name is refused, not taken as "/".
-    if (argv[1][0] == '\0') {
+    if (folder.empty()) {
         std::fprintf(stderr, "gfx-screenshots: the folder name is empty\n");
         return 2;
     }
     std::error_code made, looked;
-    std::filesystem::create_directories(argv[1], made);
-    if (!std::filesystem::is_directory(argv[1], looked)) {
+    std::filesystem::create_directories(folder, made);
+    if (!std::filesystem::is_directory(folder, looked)) {
         const std::error_code& why = made ? made : looked;
-        std::fprintf(stderr, "gfx-screenshots: cannot use '%s' as a folder%s%s\n", argv[1],
+        std::fprintf(stderr, "gfx-screenshots: cannot use '%s' as a folder%s%s\n", folder.c_str(),
                      why ? ": " : " (it is a file)", why ? why.message().c_str() : "");
         return 2;
     }
-    const std::string dir = std::string(argv[1]) + "/";
+    const std::string dir = folder + "/";
     RegisterQuendalResources();
     if (!CreateLabelFonts()) {
         std::fprintf(stderr, "gfx-screenshots: no label fonts\n");

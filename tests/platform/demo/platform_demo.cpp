@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "common/number_text.h"
 #include "platform/font.h"
-#include "platform/format.h"
 #include "platform/options.h"
 #include "platform/platform.h"
 
@@ -54,11 +54,11 @@ struct Demo {
         dc.DrawText(L"Tap a button, or use the arrows & Enter", {0, 50, 240, 70},
                     DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
         for (int i = 0; i < kButtonCount; ++i) {
-            dc.DrawText(Format(L"Button %d: %d taps", i + 1, counts[i]),
+            dc.DrawText(L"Button " + std::wstring(quendal::NumberText(i + 1).View()) + L": " +
+                            std::wstring(quendal::NumberText(counts[i]).View()) + L" taps",
                         Rect::FromSize(30, 120 + i * 18, 200, 16), DT_SINGLELINE | DT_NOPREFIX);
         }
-        dc.DrawText(Format(L"Last key: %s", lastKey), {20, 175, 220, 190},
-                    DT_SINGLELINE | DT_NOPREFIX);
+        dc.DrawText(L"Last key: " + lastKey, {20, 175, 220, 190}, DT_SINGLELINE | DT_NOPREFIX);
         static const wchar_t* const kLabels[kButtonCount] = {L"One", L"Two", L"Three"};
         for (int i = 0; i < kButtonCount; ++i) {
             const Rect r = ButtonRect(i);
@@ -123,7 +123,7 @@ struct Demo {
             }
             case WM_KEYUP:
                 if (!(lParam & kKeyPreviousStateBit)) return 0;
-                lastKey = Format(L"%d", int(wParam));
+                lastKey = quendal::NumberText(int(wParam)).View();
                 w.Invalidate({0, 175, 240, 190});
                 if (wParam == VK_LEFT || wParam == VK_RIGHT) {
                     w.Invalidate(ButtonRect(focused));
@@ -148,30 +148,18 @@ struct Demo {
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(
-                "Usage: platform-demo --headless --script FILE [--screen WxH]\n"
-                "Three buttons, a tap counter and a growing bar on the platform layer alone,\n"
-                "driven by the script (tap X Y, down/up X Y, key CODE, wait MS, shot FILE.png,\n"
-                "close).\n",
-                stdout);
-            return 0;
-        }
-        if (arg == "--script" || arg == "--screen" || arg == "--scale") ++i;
-    }
     PlatformOptions options;
-    std::vector<std::string> rest;
+    quendal::CommandLine line;
+    line.program = "platform-demo";
+    line.synopsis = "--headless --script FILE [OPTION]...";
+    line.about =
+        "Three buttons, a tap counter and a growing bar on the platform layer alone, driven by\n"
+        "the script.\n";
+    AddPlatformOptions(line.options, options);
+    quendal::CommandLineResult parsed = quendal::ParseCommandLine(line, argc, argv);
     std::string error;
-    if (!ParsePlatformOptions(argc, argv, options, rest, error)) {
-        std::fprintf(stderr, "platform-demo: %s\n", error.c_str());
-        return 2;
-    }
-    if (!rest.empty()) {
-        std::fprintf(stderr, "platform-demo: unknown argument '%s'\n", rest.front().c_str());
-        return 2;
-    }
+    if (parsed.error.empty() && !CheckPlatformOptions(options, error)) parsed.error = error;
+    if (const int code = quendal::FinishCommandLine(line, parsed); code >= 0) return code;
     if (!options.headless) {
         std::fprintf(stderr, "platform-demo: only --headless is built into this program\n");
         return 2;

@@ -1,4 +1,4 @@
-#include "app/demo/demo_screens.h"
+#include "tests/app/demo/demo_screens.h"
 
 #include <cmath>
 #include <cstdio>
@@ -65,9 +65,11 @@ class DemoStatsPanel : public Screen {
 
 class DemoTable : public TableScreenApi {
   public:
+    explicit DemoTable(const Session& session)
+        : data_(session.data), match_{nullptr, Match::Storage::Files, session} {}
     ~DemoTable() override {
         // Stands for storing the game: proves the table is deleted however the program ends.
-        const std::filesystem::path path = ProgramFilePath("shell-demo-closed.txt");
+        const std::filesystem::path path = ProgramFilePath(data_, "shell-demo-closed.txt");
         if (path.empty()) return;
         if (FILE* f = std::fopen(path.c_str(), "w")) {
             std::fprintf(f, "closed in order after %d taps\n", taps_);
@@ -143,7 +145,8 @@ class DemoTable : public TableScreenApi {
   private:
     // A real match, read from and stored to the player's files like the game's own, so that
     // the program's storing can be tried out (a new game starts a match; nothing is played).
-    Match match_{nullptr, Match::Storage::Files};
+    DataFolder data_;
+    Match match_;
     int venue_ = 0;
     Colour background_ = kVenueColours[0];
     int soundOn_ = 1;
@@ -287,8 +290,8 @@ std::vector<unsigned char> MakeIcon() {
 
 }  // namespace
 
-std::unique_ptr<TableScreenApi> CreateDemoTable() {
-    return std::make_unique<DemoTable>();
+std::unique_ptr<TableScreenApi> CreateDemoTable(const Session& session) {
+    return std::make_unique<DemoTable>(session);
 }
 
 std::unique_ptr<MenuScreenApi> CreateDemoMenu() {

@@ -1,4 +1,4 @@
-// Two plain screens for trying the shell out before the game's own screens exist: a "menu" with
+// Two plain screens that the shell's tests plug into it in place of the game's: a "menu" with
 // four bands (New game, Continue, Statistics, Exit) and a "table" that marks every tap, plays a
 // short sound, changes colour on the hardware keys F1 to F4 and goes back to the menu from its
 // Menu button or Enter. Their colours and places are fixed, so a test can find them on screen.
@@ -39,7 +39,8 @@ inline constexpr Rect kStatsPanel{45, 110, 195, 210};
 inline constexpr Colour kStatsPanelColour = Rgb(0x14, 0x39, 0x10);
 inline constexpr int kTapSound = 151;
 
-std::unique_ptr<TableScreenApi> CreateDemoTable();
+// Its match keeps its files where the session says.
+std::unique_ptr<TableScreenApi> CreateDemoTable(const Session& session = Session());
 std::unique_ptr<MenuScreenApi> CreateDemoMenu();
 
 // Registers the demo's own sound (151) and icon (101).
