@@ -6,7 +6,8 @@
 // SITE is build-web/ (scripts/web.sh), NATIVE_PROGRAM the desktop build's quendal, whose headless
 // screenshots the browser's frames must equal pixel for pixel. Prints "[figures] ..." lines (the
 // first visit's bytes, the time to the first frame, the tab's memory) and saves screenshots at a
-// phone's and a desktop's size in SITE/shots/. Exit code 0 when every check passed.
+// phone's and a desktop's size in SITE/shots/ (phone-menu, phone-table, desktop-menu and
+// desktop-table .png). Exit code 0 when every check passed.
 'use strict';
 const assert = require('assert');
 const childProcess = require('child_process');
@@ -398,7 +399,7 @@ async function main() {
 
     await check('sound: switched on, the sounds play through Web Audio, each held to its end',
       async () => {
-        const sound = await browser.newContext({ viewport: { width: 480, height: 640 } });
+        const sound = await browser.newContext({ viewport: { width: 1280, height: 800 } });
         await sound.addInitScript(() => {
           window.__sounds = [];
           const start = AudioBufferSourceNode.prototype.start;
@@ -428,6 +429,7 @@ async function main() {
           const gap = heard[i + 1].at - heard[i].at, length = heard[i].length * 1000;
           assert.ok(gap >= length - 5, `sound ${i + 1} came ${gap} ms after a ${length} ms sound`);
         }
+        await p.screenshot({ path: path.join(site, 'shots', 'desktop-table.png') });
         await sound.close();
       });
 
