@@ -7,6 +7,8 @@
 #                   built with clang (so both compilers see the code)
 #   build-fuzz/     the saved game's loader and the settings parser under libFuzzer (clang, the
 #                   sanitizers on), QUENDAL_FUZZ_SECONDS (60) each, from inputs made from real play
+#   build-web/      the browser version (scripts/web.sh), tested in Debian's Chromium driven by
+#                   playwright-core (tests/web/browser_test.js) against build/'s native program
 # The figures of the long checks (the monkey's events, the save fault cells, the fuzzers'
 # executions) are printed at the end.
 set -euo pipefail
@@ -31,7 +33,7 @@ stage() {
 }
 
 stage "install what is missing"
-./scripts/deps.sh
+./scripts/deps.sh web
 
 stage "format (clang-format)"
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
@@ -86,6 +88,16 @@ fuzz_log=$(mktemp)
 ./scripts/fuzz.sh build-fuzz "${QUENDAL_FUZZ_SECONDS:-60}" | tee "$fuzz_log"
 while IFS= read -r line; do figures+=("build-fuzz: $line"); done < <(grep -E '^fuzz ' "$fuzz_log")
 rm -f "$fuzz_log"
+
+stage "web build and browser tests"
+./scripts/web.sh >/dev/null
+# The tests' driver from npm, as pinned in its lock file; it uses the system Chromium.
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+web_log=$(mktemp)
+node tests/web/browser_test.js build-web build/quendal | tee "$web_log"
+while IFS= read -r line; do figures+=("build-web: ${line#\[figures\] }"); done < <(
+  grep '^\[figures\] ' "$web_log")
+rm -f "$web_log"
 
 stage ""
 printf '%s\n' "${times[@]}"

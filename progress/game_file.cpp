@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <bit>
+#include <cstring>
 #include <vector>
 
 namespace quendal {
@@ -211,13 +211,16 @@ bool GameFile::ReadFloat(float& value, bool* ok) {
     return Run(ok, [&] {
         int32_t bits = 0;
         if (!ReadInt32Raw(bits)) return false;
-        value = std::bit_cast<float>(bits);
+        // memcpy rather than std::bit_cast, which the browser build's library lacks.
+        std::memcpy(&value, &bits, sizeof value);
         return true;
     });
 }
 
 bool GameFile::WriteFloat(float value, bool* ok) {
-    return Run(ok, [&] { return WriteInt32Raw(std::bit_cast<int32_t>(value)); });
+    int32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return Run(ok, [&] { return WriteInt32Raw(bits); });
 }
 
 bool GameFile::ReadText(std::wstring& text, bool* ok) {

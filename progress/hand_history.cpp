@@ -51,9 +51,14 @@ int64_t SystemClock() {
 // which still differ between processes.
 uint64_t SystemRandom() {
     uint64_t value = 0;
+#if defined(__EMSCRIPTEN__)
+    // In a browser: its random bytes (emscripten's library has getentropy, not getrandom).
+    if (::getentropy(&value, sizeof value) == 0) return value;
+#else
     if (::getrandom(&value, sizeof value, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof value)) {
         return value;
     }
+#endif
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     value =
         static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());

@@ -2,6 +2,9 @@
 # Installs the Debian packages the build and the tests need, only those that are missing, and
 # upgrades nothing else that it does not have to. Says in one line what it installs; the package
 # manager's own output goes to build-logs/deps.log (its tail is shown when it fails).
+#
+#   scripts/deps.sh        what the desktop build and its tests need
+#   scripts/deps.sh web    that, and the web build's and its browser tests' packages
 set -euo pipefail
 cd "$(dirname "$0")/.."
 packages=(
@@ -32,6 +35,13 @@ packages=(
   # program's hardening flags
   dpkg-dev lintian desktop-file-utils appstream devscripts
 )
+if [ "${1:-}" = web ]; then
+  packages+=(
+    # the web build: Debian's emscripten (its system libraries come built; no ports are used)
+    # and the browser the tests drive (playwright-core, from npm, with this Chromium)
+    emscripten chromium
+  )
+fi
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -39,8 +49,8 @@ for p in "${packages[@]}"; do
   fi
 done
 # The hand history test reads the history with a parser from the npm registry (its own npm ci
-# installs it into the build folder): node and npm, unless a node package that brings npm is
-# there already.
+# installs it into the build folder), and the web build's browser tests are driven by
+# playwright-core from it: node and npm, unless a node package that brings npm is there already.
 if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
   missing+=(nodejs npm)
 fi
