@@ -56,7 +56,7 @@ int main() {
         // Seeded from the platform's clock, as on the desktop (virtual in the tests' scripts).
         SetTickSource([](void* p) { return static_cast<platform::Platform*>(p)->TickCount(); },
                       &platform);
-        return MakeTableScreen(player.get(), Match::Storage::Files, session);
+        return MakeTableScreen(player.get(), MatchStorage::Files, session);
     };
     screens.menu = MakeMainMenu;
     app::ShellOptions shell;
