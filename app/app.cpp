@@ -158,33 +158,33 @@ LResult App::WindowProcedure(Window& window, uint32_t message, WParam wParam, LP
 void App::ActOn(ScreenCode code, Window& window) {
     if (!table_ || !menu_) return;
     switch (code) {
-        case 101:
+        case ShellCode::Exit:
             window.SendMessage(WM_CLOSE, 0, 0);
             break;
-        case 103:
+        case ShellCode::ToMenu:
             current_ = menu_.get();
             menu_->SetGameInProgress(table_->GameInProgress());
             window.Invalidate();
             break;
-        case 104:
+        case ShellCode::ContinueGame:
             current_ = table_.get();
             table_->Resume(window);
             break;
-        case 105:
+        case ShellCode::VenueStats:
             if (std::unique_ptr<Screen> panel = table_->CreateVenueStatsPanel()) {
                 menu_->ShowChild(std::move(panel), window);
             }
             break;
-        case 141:
-        case 142:
-        case 143:
-        case 144: {
+        case ShellCode::NewGameCardRoom:
+        case ShellCode::NewGameLocalBar:
+        case ShellCode::NewGameTournament:
+        case ShellCode::NewGameVegas: {
             static constexpr int kVenueOfCode[] = {1, 0, 3, 2};
             current_ = table_.get();
-            table_->NewGame(window, kVenueOfCode[code - 141]);
+            table_->NewGame(window, kVenueOfCode[code - ShellCode::NewGameCardRoom]);
             break;
         }
-        case 200:
+        case ShellCode::OptionsStored:
             table_->SetOptions(menu_->SoundOption(), menu_->SpeedOption());
             break;
         default:

@@ -80,7 +80,8 @@ class StagePanel : public ButtonPopup {
 // keys, answering its bitmap number (241), even while it is still rolling down.
 class TournamentWinnerPanel : public Popup {
   public:
-    explicit TournamentWinnerPanel(int32_t bitmapId = 241);
+    static constexpr int32_t kBitmap = 241;  // also the code it answers
+    explicit TournamentWinnerPanel(int32_t bitmapId = kBitmap);
     ~TournamentWinnerPanel() override;
     int32_t BitmapId() const override;
     platform::Colour KeyColor() const override;

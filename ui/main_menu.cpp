@@ -84,7 +84,7 @@ void MainMenuScreen::DrawMenu(DrawContext& dc) const {
 ScreenCode MainMenuScreen::Activate(Window& window, int32_t id) {
     switch (id) {
         case kContinue:
-            return 104;
+            return ShellCode::ContinueGame;
         case kNewGame: {
             auto panel = std::make_unique<VenueSelectPanel>();
             if (panel->Create(window, background_.get())) child_ = std::move(panel);
@@ -96,12 +96,12 @@ ScreenCode MainMenuScreen::Activate(Window& window, int32_t id) {
             return kHandled;
         }
         case kStatistics:
-            return 105;
+            return ShellCode::VenueStats;
         case kInstructions:
             platform::OpenProgramFile(window.GetPlatform(), kHelpFile);
             return kHandled;
         case kExit:
-            return 101;
+            return ShellCode::Exit;
         default:
             return kHandled;
     }

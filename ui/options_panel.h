@@ -13,6 +13,7 @@
 #include "gfx/roll_down.h"
 #include "gfx/screen.h"
 #include "gfx/sprite_button.h"
+#include "ui/screen_codes.h"
 
 namespace quendal {
 
@@ -25,7 +26,7 @@ class OptionsPanel : public Panel {
     static constexpr int32_t kSpeed1 = 194;
     static constexpr int32_t kSpeed2 = 196;
     static constexpr int32_t kSpeed3 = 198;
-    static constexpr int32_t kOk = 200;
+    static constexpr int32_t kOk = ShellCode::OptionsStored;
     static constexpr int32_t kCancel = 201;
 
     enum Row { kSoundRow = 0, kSpeedRow = 1, kOkRow = 2 };

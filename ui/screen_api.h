@@ -10,6 +10,7 @@
 #include "progress/save_report.h"
 #include "progress/session.h"
 #include "progress/sound.h"
+#include "ui/screen_codes.h"
 
 namespace quendal {
 

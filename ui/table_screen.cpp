@@ -51,7 +51,7 @@ TablePanelMakers TablePanelMakers::Real() {
         return std::make_unique<StagePanel>(gameLevel);
     };
     m.tournamentWinner = []() -> std::unique_ptr<Popup> {
-        return std::make_unique<TournamentWinnerPanel>(241);
+        return std::make_unique<TournamentWinnerPanel>(TournamentWinnerPanel::kBitmap);
     };
     return m;
 }
@@ -710,7 +710,7 @@ ScreenCode TableScreen::PanelResult(ScreenCode code, Window& window) {
                 }
             }
             return OpenGameStats(window, 1) ? kHandled : LeaveTable(window);
-        case 241:
+        case TournamentWinnerPanel::kBitmap:
             return OpenGameStats(window, 1) ? kHandled : LeaveTable(window);
         case StagePanel::kPlay:
             StartStepTimer(window);

@@ -70,7 +70,7 @@ class TableScreen : public TableScreenApi {
     static constexpr uint32_t kStepTimer = 2;
     // Q switches quick fold on and off (hands the human is out of go by quickly).
     static constexpr int kQuickFoldKey = 'Q';
-    static constexpr int32_t kMenuCode = 103;
+    static constexpr int32_t kMenuCode = ShellCode::ToMenu;
     // Button and caption ids.
     enum : int32_t { kDeal = 1, kCall = 2, kRaise = 3, kAllIn = 4, kMenu = 5, kStats = 6 };
     enum : int32_t { kBlindsCaption = 7, kPotCaption = 8 };

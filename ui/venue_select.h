@@ -11,6 +11,7 @@
 #include "gfx/roll_down.h"
 #include "gfx/screen.h"
 #include "gfx/sprite_button.h"
+#include "ui/screen_codes.h"
 
 namespace quendal {
 
@@ -18,10 +19,10 @@ class VenueSelectPanel : public Panel {
   public:
     static constexpr int32_t kPanel = 139;  // also the id of its roll-down timer
     static constexpr int32_t kBack = 140;
-    static constexpr int32_t kCardRoom = 141;
-    static constexpr int32_t kLocalBar = 142;
-    static constexpr int32_t kTournament = 143;
-    static constexpr int32_t kVegas = 144;
+    static constexpr int32_t kCardRoom = ShellCode::NewGameCardRoom;
+    static constexpr int32_t kLocalBar = ShellCode::NewGameLocalBar;
+    static constexpr int32_t kTournament = ShellCode::NewGameTournament;
+    static constexpr int32_t kVegas = ShellCode::NewGameVegas;
 
     VenueSelectPanel() = default;
     ~VenueSelectPanel() override;

@@ -603,7 +603,10 @@ class Monkey {
             RandomSpot(x, y);
             PenAt(platform::InputEvent::Kind::PenUp, x, y);
         } else if (r < 70) {
-            static constexpr int kKeys[] = {37, 38, 39, 40, 13, 13, 13, 193, 194, 195, 196};
+            static constexpr int kKeys[] = {
+                platform::VK_LEFT,   platform::VK_UP,     platform::VK_RIGHT,  platform::VK_DOWN,
+                platform::VK_RETURN, platform::VK_RETURN, platform::VK_RETURN, platform::VK_APP1,
+                platform::VK_APP2,   platform::VK_APP3,   platform::VK_APP4};
             // Escape is rare: at the menu it ends the program (then started again).
             const int pick = Below(40);
             const int key = pick == 0  ? platform::VK_ESCAPE

@@ -118,11 +118,11 @@ struct SwitchCase {
 
 TEST(ShellCodes, VenueCodesStartANewGameAndContinueResumes) {
     const SwitchCase cases[] = {
-        {141, "table new game 1", true},
-        {142, "table new game 0", true},
-        {143, "table new game 3", true},
-        {144, "table new game 2", true},
-        {104, "table resume", true},
+        {ShellCode::NewGameCardRoom, "table new game 1", true},
+        {ShellCode::NewGameLocalBar, "table new game 0", true},
+        {ShellCode::NewGameTournament, "table new game 3", true},
+        {ShellCode::NewGameVegas, "table new game 2", true},
+        {ShellCode::ContinueGame, "table resume", true},
         {140, nullptr, false},
         {0, nullptr, false},
         {230, nullptr, false},
@@ -143,8 +143,8 @@ TEST(ShellCodes, VenueCodesStartANewGameAndContinueResumes) {
 
 TEST(ShellCodes, MenuCodeBringsTheMenuBackToldAboutTheGameAndRepainted) {
     ShellRun run;
-    run.setUpMenu = [](FakeMenu& m) { m.b.codeForKey[kKeyA] = 142; };
-    run.setUpTable = [](FakeTable& t) { t.b.codeForKey[kKeyA] = 103; };
+    run.setUpMenu = [](FakeMenu& m) { m.b.codeForKey[kKeyA] = ShellCode::NewGameLocalBar; };
+    run.setUpTable = [](FakeTable& t) { t.b.codeForKey[kKeyA] = ShellCode::ToMenu; };
     // Menu -> table (new game) -> menu; the last key goes to the menu again.
     EXPECT_EQ(run.Run("key 65\nkey 65\nkey 66\n"), 0);
     const int back = run.log.IndexOf("menu game in progress 1");
@@ -160,7 +160,7 @@ TEST(ShellCodes, MenuCodeBringsTheMenuBackToldAboutTheGameAndRepainted) {
 TEST(ShellCodes, OptionsCodeStoresTheMenusOptionsInTheGame) {
     ShellRun run;
     run.setUpMenu = [](FakeMenu& m) {
-        m.b.codeForKey[kKeyA] = 200;
+        m.b.codeForKey[kKeyA] = ShellCode::OptionsStored;
         m.b.hook = [&m](Window&, uint32_t msg, WParam wp, LParam) {
             // The options panel's OK: the menu holds the new values before answering 200.
             if (msg == WM_KEYUP && wp == WParam(kKeyA)) {
@@ -178,7 +178,7 @@ TEST(ShellCodes, StatisticsCodeHandsTheTablesPanelToTheMenu) {
     for (const bool available : {true, false}) {
         SCOPED_TRACE(available);
         ShellRun run;
-        run.setUpMenu = [](FakeMenu& m) { m.b.codeForKey[kKeyA] = 105; };
+        run.setUpMenu = [](FakeMenu& m) { m.b.codeForKey[kKeyA] = ShellCode::VenueStats; };
         run.setUpTable = [available](FakeTable& t) { t.statsPanelAvailable = available; };
         EXPECT_EQ(run.Run("key 65\nkey 66\n"), 0);
         EXPECT_EQ(run.log.Has("menu shows child"), available);
@@ -190,7 +190,7 @@ TEST(ShellCodes, StatisticsCodeHandsTheTablesPanelToTheMenu) {
 
 TEST(ShellCodes, ExitCodeClosesTheWindowAndEndsInOrder) {
     ShellRun run;
-    run.setUpMenu = [](FakeMenu& m) { m.b.codeForKey[kKeyA] = 101; };
+    run.setUpMenu = [](FakeMenu& m) { m.b.codeForKey[kKeyA] = ShellCode::Exit; };
     EXPECT_EQ(run.Run("key 65\nkey 66\n"), 0);
     // WM_CLOSE reached the menu first, then default processing destroyed the window.
     EXPECT_TRUE(run.log.Has("menu msg 16"));
@@ -317,7 +317,7 @@ TEST(AboutBox, OpensFromAnyScreenTakesTheInputAndClosesLeavingTheScreenAsItWas) 
             auto recorder = std::make_unique<FrameRecorder>();
             FrameRecorder* frames = recorder.get();
             ShellRun run({240, 320}, std::move(recorder));
-            run.setUpMenu = [](FakeMenu& m) { m.b.codeForKey[kKeyA] = 141; };
+            run.setUpMenu = [](FakeMenu& m) { m.b.codeForKey[kKeyA] = ShellCode::NewGameCardRoom; };
             const std::string who = onTable ? "table" : "menu";
             const Colour under = onTable ? kTableColour : kMenuColour;
             // Open it, tap and press keys at it (even a tap on the screen under it), close it.

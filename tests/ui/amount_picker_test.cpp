@@ -391,7 +391,8 @@ TEST_F(AmountPickerTest, OddBoundsAndForeignMessages) {
     Open(20, 500);
     platform::LResult result = 99;
     // A key going down, another timer's tick and messages the picker doesn't know are not its.
-    EXPECT_EQ(picker_->HandleMessage(*h_.window, platform::WM_KEYUP, 13, 1, result), -1);
+    EXPECT_EQ(
+        picker_->HandleMessage(*h_.window, platform::WM_KEYUP, platform::VK_RETURN, 1, result), -1);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(picker_->HandleMessage(*h_.window, platform::WM_TIMER, 2, 0, result), -1);
     EXPECT_EQ(picker_->HandleMessage(*h_.window, platform::WM_COMMAND, 1, 0, result), -1);

@@ -36,7 +36,7 @@ TEST_F(MenuTest, WithAGameContinueHasTheFocusAndTheFocusWrapsThroughIt) {
     EXPECT_EQ(Focused(), MainMenuScreen::kContinue);
     EXPECT_EQ(FirstDifference(Screen(), MenuPicture(true, MainMenuScreen::kContinue)), "");
     Run("key 13\n");
-    EXPECT_EQ(codes_, std::vector<int>{104});
+    EXPECT_EQ(codes_, std::vector<int>{ShellCode::ContinueGame});
 }
 
 TEST_F(MenuTest, TheGameEndingOrStartingMovesTheFocus) {
@@ -59,9 +59,9 @@ TEST_F(MenuTest, ItemsAnswerTheirCodesOnATapAndOnEnter) {
     struct Case {
         int item;
         int code;
-    } cases[] = {{MainMenuScreen::kContinue, 104},
-                 {MainMenuScreen::kStatistics, 105},
-                 {MainMenuScreen::kExit, 101}};
+    } cases[] = {{MainMenuScreen::kContinue, ShellCode::ContinueGame},
+                 {MainMenuScreen::kStatistics, ShellCode::VenueStats},
+                 {MainMenuScreen::kExit, ShellCode::Exit}};
     Show(true);
     for (const Case& c : cases) {
         codes_.clear();

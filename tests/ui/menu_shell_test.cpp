@@ -32,7 +32,7 @@ struct MenuShellRun {
             t->active = gameInProgress;
             t->soundOn = sound;
             t->speed = speed;
-            t->b.codeForKey[platform::VK_ESCAPE] = 103;
+            t->b.codeForKey[platform::VK_ESCAPE] = ShellCode::ToMenu;
             return t;
         };
         f.menu = [] { return std::make_unique<MainMenuScreen>(); };

@@ -11,15 +11,15 @@ namespace {
 Image VenuePicture(int focused) {
     Image image = MenuPicture(false, MainMenuScreen::kNewGame);
     PutTransparent(image, VenueSelectPanel::kPanel, kVenueX, kVenueY, kVenuePanelKey);
-    const int offsets[] = {150, 41, 5, 115, 78};  // by id - 140
-    Put(image, focused, kVenueX, kVenueY + offsets[focused - 140]);
+    const int offsets[] = {150, 41, 5, 115, 78};  // by id, from Back
+    Put(image, focused, kVenueX, kVenueY + offsets[focused - VenueSelectPanel::kBack]);
     return image;
 }
 
 // A point well inside entry `id`.
 std::string TapEntry(int id) {
     const int offsets[] = {150, 41, 5, 115, 78};
-    return "tap 120 " + std::to_string(kVenueY + offsets[id - 140] + 20) + "\n";
+    return "tap 120 " + std::to_string(kVenueY + offsets[id - VenueSelectPanel::kBack] + 20) + "\n";
 }
 
 class VenueTest : public MenuTest {

@@ -317,19 +317,21 @@ class Trophy : public ::testing::Test {
 
 TEST_F(Trophy, IgnoresTheHardwareKeysAndClosesOnEnterAndTheArrowsEvenWhileRolling) {
     for (const bool rollDown : {true, false}) {
-        for (const int key : {13, 37, 38, 39, 40, 65, 130}) {
+        for (const int key : {platform::VK_RETURN, platform::VK_LEFT, platform::VK_UP,
+                              platform::VK_RIGHT, platform::VK_DOWN, 65, 130}) {
             SCOPED_TRACE(std::to_string(key) + (rollDown ? " opened" : " rolling"));
             ASSERT_NE(Open(rollDown), nullptr);
             EXPECT_EQ(rect_, Rect::FromSize(45, 55, 150, 210));
-            if (rollDown && key == 13) host_->Shoot("tournament-winner");
-            for (const int hardware : {131, 193, 194, 195, 196}) {
+            if (rollDown && key == platform::VK_RETURN) host_->Shoot("tournament-winner");
+            for (const int hardware : {131, platform::VK_APP1, platform::VK_APP2, platform::VK_APP3,
+                                       platform::VK_APP4}) {
                 EXPECT_EQ(host_->Key(hardware), -1);
             }
             ASSERT_NE(host_->Panel(), nullptr);
-            EXPECT_EQ(host_->Key(key), 241);
+            EXPECT_EQ(host_->Key(key), TournamentWinnerPanel::kBitmap);
             EXPECT_EQ(host_->Panel(), nullptr);
             EXPECT_EQ(FirstDifference(host_->Screen(), host_->OwnerPicture()), "");
-            EXPECT_FALSE(host_->Window().HasTimer(241));
+            EXPECT_FALSE(host_->Window().HasTimer(TournamentWinnerPanel::kBitmap));
         }
     }
 }
@@ -354,7 +356,7 @@ TEST_F(Trophy, ATapInsideItEdgesIncludedClosesIt) {
         ASSERT_NE(Open(true), nullptr);
         EXPECT_EQ(host_->Down(rect_.left + c.downX, rect_.top + c.downY), 0);
         const int code = host_->Up(rect_.left + c.upX, rect_.top + c.upY);
-        EXPECT_EQ(code, c.closes ? 241 : 0);
+        EXPECT_EQ(code, c.closes ? TournamentWinnerPanel::kBitmap : 0);
         EXPECT_EQ(host_->Panel() == nullptr, c.closes);
         // A lift alone never closes it.
         if (!c.closes) {
@@ -364,7 +366,7 @@ TEST_F(Trophy, ATapInsideItEdgesIncludedClosesIt) {
     // While it rolls down, a tap closes it too.
     ASSERT_NE(Open(false), nullptr);
     host_->Tick();
-    EXPECT_EQ(host_->Tap(rect_.left + 75, rect_.top + 5), 241);
+    EXPECT_EQ(host_->Tap(rect_.left + 75, rect_.top + 5), TournamentWinnerPanel::kBitmap);
     EXPECT_EQ(FirstDifference(host_->Screen(), host_->OwnerPicture()), "");
 }
 

@@ -46,7 +46,9 @@ TEST(Panels, KeysAndTapsWhileAPanelUnrollsDoNothing) {
         platform::Rect r;
         panel->GetRect(r);
         // Every key the panels know, and a tap everywhere a button will be.
-        for (const int key : {13, 37, 38, 39, 40, 65, 193}) EXPECT_EQ(host.Key(key), 0) << key;
+        for (const int key : {platform::VK_RETURN, platform::VK_LEFT, platform::VK_UP,
+                              platform::VK_RIGHT, platform::VK_DOWN, 65, platform::VK_APP1})
+            EXPECT_EQ(host.Key(key), 0) << key;
         for (int y = r.top; y < r.bottom; y += 7) {
             for (int x = r.left; x <= r.right; x += 7) EXPECT_EQ(host.Tap(x, y), 0);
         }
@@ -59,7 +61,7 @@ TEST(Panels, KeysAndTapsWhileAPanelUnrollsDoNothing) {
         EXPECT_EQ(host.Up(r.left + 100, r.bottom - 15), 0);
         EXPECT_TRUE(host.Codes().empty());
         // Opened, Enter answers the focused button.
-        EXPECT_GT(host.Key(13), 0);
+        EXPECT_GT(host.Key(platform::VK_RETURN), 0);
         EXPECT_EQ(host.Panel(), nullptr);
     }
 }

@@ -159,7 +159,7 @@ TEST_F(VenueStats, UpAndDownMoveTheKeysBetweenTheArrowsAndTheBottomRow) {
     EXPECT_EQ(panel_->Bottom()->FocusedId(), VenueStatsPanel::kClose);
     EXPECT_EQ(panel_->Venue(), 0);
     EXPECT_EQ(host_.Key('A'), -1);
-    EXPECT_EQ(host_.Key(194), -1);
+    EXPECT_EQ(host_.Key(platform::VK_APP2), -1);
     // Enter on Close answers 230 and puts the table back.
     EXPECT_EQ(host_.Key(platform::VK_RETURN), VenueStatsPanel::kClose);
     EXPECT_EQ(host_.Panel(), nullptr);

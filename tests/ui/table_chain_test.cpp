@@ -92,7 +92,7 @@ bool PlayToPanel(TableDriver& d, Policy policy, int limit = 20000) {
                     }
                 }
             }
-            d.Key(192 + button);
+            d.Key(testsupport::HardwareKeyOf(button));
         } else if (d.screen->StepPeriod() > 0) {
             d.Wait(d.screen->StepPeriod());
         } else {
@@ -185,7 +185,7 @@ void WatchToTheEnd(CountingTable& s, int32_t handsBefore) {
             ASSERT_EQ(row.FocusedId(), TableScreen::kDeal);
             for (const int32_t id : {TableScreen::kCall, TableScreen::kRaise, TableScreen::kAllIn})
                 ASSERT_FALSE(row.IsButtonActive(id));
-            d.Key(193);
+            d.Key(platform::VK_APP1);
             ASSERT_EQ(d.Game().Flow().state, FlowState::DealPressed);
             ++dealt;
         } else {
@@ -213,12 +213,12 @@ void CloseTheLostMatch(TableDriver& d, const std::string& shots) {
               std::wstring(SeatName(d.Game().GetTable(), winner)) + L" has won the");
     EXPECT_EQ(over->Lines()[1], L"Local Bar");
     EXPECT_EQ(over->Lines()[2], L"Their winnings: $3000");
-    d.Key(13);
+    d.Key(platform::VK_RETURN);
     auto* stats = Unrolled<GameStatsPanel>(d, shots + "-statistics");
     ASSERT_NE(stats, nullptr);
     EXPECT_EQ(stats->EndOfMatch(), 1);
     EXPECT_TRUE(d.codes.empty());
-    d.Key(13);
+    d.Key(platform::VK_RETURN);
     EXPECT_EQ(d.codes, std::vector<ScreenCode>{TableScreen::kMenuCode});
     EXPECT_EQ(d.Game().Active(), 0);
     EXPECT_EQ(d.Game().LastPlace(), 6);
@@ -232,7 +232,7 @@ TEST(TableChain, EliminatedYesWatchesAndDealsEveryHandToTheEnd) {
     auto* question = Unrolled<EliminatedPanel>(d, "1-eliminated");
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(question->Buttons()->FocusedId(), EliminatedPanel::kYes);
-    d.Key(13);  // Yes
+    d.Key(platform::VK_RETURN);  // Yes
     ASSERT_EQ(d.screen->Child(), nullptr);
     EXPECT_EQ(d.screen->ActionButtons().FocusedId(), TableScreen::kDeal);
     ASSERT_NO_FATAL_FAILURE(WatchToTheEnd(s, 0));
@@ -249,7 +249,7 @@ TEST(TableChain, EliminatedNoShowsTheStatisticsThenTheMenu) {
     ASSERT_NE(stats, nullptr);
     EXPECT_EQ(stats->EndOfMatch(), 1);
     EXPECT_EQ(d.Game().Active(), 1) << "booked before the statistics were closed";
-    d.Key(13);
+    d.Key(platform::VK_RETURN);
     EXPECT_EQ(d.codes, std::vector<ScreenCode>{TableScreen::kMenuCode});
     EXPECT_EQ(d.screen->Child(), nullptr);
     EXPECT_EQ(d.Game().Active(), 0) << "leaving the table did not book the match";
@@ -288,11 +288,11 @@ TEST(TableChain, AnOpponentWinsVegasWithoutASound) {
         for (const RecordingPlayer::Played& p : d.player.played)
             EXPECT_NE(p.resource, sound) << "event " << event;
     }
-    d.Key(13);
+    d.Key(platform::VK_RETURN);
     auto* stats = Unrolled<GameStatsPanel>(d, "5-vegas-statistics");
     ASSERT_NE(stats, nullptr);
     EXPECT_EQ(stats->EndOfMatch(), 1);
-    d.Key(13);
+    d.Key(platform::VK_RETURN);
     EXPECT_EQ(d.codes, std::vector<ScreenCode>{TableScreen::kMenuCode});
     EXPECT_EQ(d.player.played.size(), heard);
     EXPECT_EQ(m.LastPlace(), 6) << "out in the same hand as three others, with the fewest chips";
@@ -311,7 +311,7 @@ void WinStage(CountingTable& s, int32_t stage) {
     s.hands = 0;
     ASSERT_NE(dynamic_cast<StagePanel*>(d.screen->Child()), nullptr);
     EXPECT_EQ(d.Game().GameLevel(), stage - 1);
-    d.Key(13);  // Play
+    d.Key(platform::VK_RETURN);  // Play
     ASSERT_TRUE(PlayToPanel(d, Policy::AllIn));
     ASSERT_NE(dynamic_cast<GameOverPanel*>(d.screen->Child()), nullptr) << kDrawsChanged;
     ASSERT_EQ(d.Game().Flow().order[0], 0) << kDrawsChanged;
@@ -353,11 +353,11 @@ TEST(TableChain, ATournamentWonStageByStage) {
     EXPECT_EQ(FirstDifference(Crop(*over->Panel()->GetImage(), 0, 6, 200, 30),
                               *platform::LoadBitmapResource(GameOverPanel::kLevelComplete)),
               "");
-    d.Key(13);
+    d.Key(platform::VK_RETURN);
     auto* stats = Unrolled<GameStatsPanel>(d, "8-stage-1-statistics");
     ASSERT_NE(stats, nullptr);
     EXPECT_EQ(stats->EndOfMatch(), 1);
-    d.Key(13);
+    d.Key(platform::VK_RETURN);
     EXPECT_TRUE(d.codes.empty()) << "the table was left after a stage won";
     auto* stage2 = Unrolled<StagePanel>(d, "9-stage-2");
     ASSERT_NE(stage2, nullptr);
@@ -392,16 +392,16 @@ TEST(TableChain, ATournamentWonStageByStage) {
     EXPECT_EQ(over->Lines()[2], L"Your winnings: $60000");
     EXPECT_EQ(over->Buttons()->FocusedId(), GameOverPanel::kClose);
     player.played.clear();
-    d.Key(13);
+    d.Key(platform::VK_RETURN);
     EXPECT_EQ(player.played, (std::vector<RecordingPlayer::Played>{
                                  {SoundOf(m, 2, SoundEvent::HumanWinsMatch), true},
                                  {SoundOf(m, 2, SoundEvent::HumanWinsMatchAfter), false}}));
     ASSERT_NE(Unrolled<TournamentWinnerPanel>(d, "12-trophy"), nullptr);
-    d.Key(13);
+    d.Key(platform::VK_RETURN);
     stats = Unrolled<GameStatsPanel>(d, "13-tournament-statistics");
     ASSERT_NE(stats, nullptr);
     EXPECT_EQ(stats->EndOfMatch(), 1);
-    d.Key(13);
+    d.Key(platform::VK_RETURN);
     EXPECT_EQ(d.codes, std::vector<ScreenCode>{TableScreen::kMenuCode});
     EXPECT_EQ(m.Active(), 0);
     EXPECT_EQ(m.LastPlace(), 1);
@@ -441,7 +441,7 @@ TEST_F(StoredChain, TheQuestionLeftOpenIsAskedAgainAndTheMatchEndsTheSame) {
     auto* question = Unrolled<EliminatedPanel>(d, "14-eliminated-again");
     ASSERT_NE(question, nullptr) << "the question was not asked again";
     EXPECT_EQ(question->Buttons()->FocusedId(), EliminatedPanel::kYes);
-    d.Key(13);  // Yes
+    d.Key(platform::VK_RETURN);  // Yes
     ASSERT_NO_FATAL_FAILURE(WatchToTheEnd(s, 1));
     EXPECT_EQ(EndingOf(s, 1), uninterrupted);
     ASSERT_NO_FATAL_FAILURE(CloseTheLostMatch(d, "15-continued"));

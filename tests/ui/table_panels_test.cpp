@@ -44,7 +44,7 @@ TEST_F(PanelTable, AHandGoesOnAfterStatsWereOpenedAtAnyStep) {
         t.Wait(5000);
         EXPECT_EQ(t.Game().Flow().state, before.state) << "the game moved under the panel";
         EXPECT_EQ(t.Game().Flow().message, before.message);
-        t.Key(13);
+        t.Key(platform::VK_RETURN);
         ASSERT_EQ(t.screen->Child(), nullptr);
         ASSERT_TRUE(PlayUntil(t, [&] { return t.Game().Flow().state == FlowState::AwaitDeal; }))
             << "the hand stopped after the statistics at step " << at;
@@ -64,7 +64,7 @@ TEST_F(PanelTable, EliminatedYesWatchesTheNextHands) {
     d.Run(kOpenAndEnter);  // Yes is focused
     EXPECT_EQ(d.screen->Child(), nullptr);
     EXPECT_EQ(d.screen->ActionButtons().FocusedId(), TableScreen::kDeal);
-    d.Key(193);
+    d.Key(platform::VK_APP1);
     EXPECT_EQ(d.Game().Flow().state, FlowState::DealPressed);
 }
 
@@ -74,10 +74,11 @@ TEST_F(PanelTable, EliminatedNoShowsTheStatisticsThenTheMenu) {
     d.screen->ApplyFlags(d.Window(), Redraw::Eliminated | Redraw::DealButton | Redraw::StopTimer);
     d.Run("wait 100\nkey 39\nkey 13");  // No
     EXPECT_EQ(d.Game().Started(), 0);
-    ASSERT_EQ(panels.opened, (std::vector<int32_t>{224, 227}));
+    ASSERT_EQ(panels.opened,
+              (std::vector<int32_t>{EliminatedPanel::kBitmap, GameStatsPanel::kBitmap}));
     EXPECT_EQ(panels.statsEndOfMatch, std::vector<int32_t>{1});
     d.Run(kOpenAndEnter);
-    EXPECT_EQ(d.codes, std::vector<ScreenCode>{103});
+    EXPECT_EQ(d.codes, std::vector<ScreenCode>{TableScreen::kMenuCode});
     EXPECT_EQ(d.Game().Active(), 0) << "leaving the table booked the match";
 }
 
@@ -87,7 +88,7 @@ TEST_F(PanelTable, WithoutAStatisticsPanelNoGoesStraightToTheMenu) {
     ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().Flow().state == FlowState::AwaitDeal; }));
     d.screen->ApplyFlags(d.Window(), Redraw::Eliminated | Redraw::DealButton | Redraw::StopTimer);
     d.Run("wait 100\nkey 39\nkey 13");
-    EXPECT_EQ(d.codes, std::vector<ScreenCode>{103});
+    EXPECT_EQ(d.codes, std::vector<ScreenCode>{TableScreen::kMenuCode});
     EXPECT_EQ(d.screen->Child(), nullptr);
 }
 
@@ -97,9 +98,10 @@ TEST_F(PanelTable, GameOverThenStatisticsLeavesTheTable) {
     d.screen->ApplyFlags(d.Window(), Redraw::GameOver | Redraw::StopTimer);
     ASSERT_EQ(panels.opened, std::vector<int32_t>{237});
     d.Run(kOpenAndEnter);
-    ASSERT_EQ(panels.opened, (std::vector<int32_t>{237, 227}));
+    ASSERT_EQ(panels.opened,
+              (std::vector<int32_t>{GameOverPanel::kBitmap, GameStatsPanel::kBitmap}));
     d.Run(kOpenAndEnter);
-    EXPECT_EQ(d.codes, std::vector<ScreenCode>{103});
+    EXPECT_EQ(d.codes, std::vector<ScreenCode>{TableScreen::kMenuCode});
 }
 
 TEST_F(PanelTable, ATournamentStageWonGoesOnToTheNextStage) {
@@ -115,9 +117,10 @@ TEST_F(PanelTable, ATournamentStageWonGoesOnToTheNextStage) {
     d.screen->ApplyFlags(d.Window(), Redraw::GameOver | Redraw::StopTimer);
     d.Run(kOpenAndEnter);  // game over
     d.Run(kOpenAndEnter);  // statistics
-    EXPECT_TRUE(d.codes.empty() || d.codes.back() != 103);
+    EXPECT_TRUE(d.codes.empty() || d.codes.back() != TableScreen::kMenuCode);
     EXPECT_EQ(d.Game().GameLevel(), 1);
-    EXPECT_EQ(panels.opened, (std::vector<int32_t>{242, 237, 227, 242}));
+    EXPECT_EQ(panels.opened, (std::vector<int32_t>{StagePanel::kBitmap, GameOverPanel::kBitmap,
+                                                   GameStatsPanel::kBitmap, StagePanel::kBitmap}));
 }
 
 TEST_F(PanelTable, TheFinalStageWonShowsTheTrophyWithItsSounds) {
@@ -136,8 +139,10 @@ TEST_F(PanelTable, TheFinalStageWonShowsTheTrophyWithItsSounds) {
     EXPECT_EQ(d.player.played[1], (testsupport::RecordingPlayer::Played{sounds[7], false}));
     d.Run(kOpenAndEnter);  // the trophy
     d.Run(kOpenAndEnter);  // statistics
-    EXPECT_EQ(panels.opened, (std::vector<int32_t>{242, 237, 241, 227}));
-    EXPECT_EQ(d.codes, std::vector<ScreenCode>{103});
+    EXPECT_EQ(panels.opened,
+              (std::vector<int32_t>{StagePanel::kBitmap, GameOverPanel::kBitmap,
+                                    TournamentWinnerPanel::kBitmap, GameStatsPanel::kBitmap}));
+    EXPECT_EQ(d.codes, std::vector<ScreenCode>{TableScreen::kMenuCode});
 }
 
 // Raising through the picker with its keys: from a call of 20 to a total of 60.
@@ -167,11 +172,12 @@ TEST(TablePicker, ARaiseFromACallOf20ToATotalOf60) {
     EXPECT_EQ(d.screen->StepPeriod(), 0);
 
     // Raise to 60: one step up at a time from the minimum, then OK.
-    d.Key(195);
+    d.Key(platform::VK_APP3);
     d.Wait(100);
-    for (int32_t v = minimum; v < 60; ++v) d.Key(195);  // the third hardware key: step up
+    for (int32_t v = minimum; v < 60; ++v)
+        d.Key(platform::VK_APP3);  // the third hardware key: step up
     d.Run("key 38\nkey 13");
-    ASSERT_EQ(d.codes, std::vector<ScreenCode>{222});
+    ASSERT_EQ(d.codes, std::vector<ScreenCode>{AmountPicker::kOk});
     EXPECT_EQ(d.Game().Flow().message, L"You raise $40");
     EXPECT_EQ(d.Game().Panels()[0].GetActionText(), L" Raise $40");
     const Seat& human = d.Game().GetTable().Seats()[0];

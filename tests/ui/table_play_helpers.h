@@ -10,6 +10,8 @@
 
 #include "gfx/popup.h"
 #include "tests/ui/table_driver.h"
+#include "ui/end_panels.h"
+#include "ui/stats_panels.h"
 
 namespace quendal::testsupport {
 
@@ -46,36 +48,47 @@ struct StandInPanels {
     TablePanelMakers Makers() {
         TablePanelMakers m;
         m.gameStats = [this](Match&, int32_t endOfMatch) -> std::unique_ptr<Popup> {
-            opened.push_back(227);
+            opened.push_back(GameStatsPanel::kBitmap);
             statsEndOfMatch.push_back(endOfMatch);
             if (failStats)
                 return std::make_unique<StandInPanel>(9999, std::vector<StandInPanel::Button>{});
             return std::make_unique<StandInPanel>(
-                227, std::vector<StandInPanel::Button>{{228, 76, 174}});
+                GameStatsPanel::kBitmap,
+                std::vector<StandInPanel::Button>{{GameStatsPanel::kClose, 76, 174}});
         };
         m.eliminated = [this]() -> std::unique_ptr<Popup> {
-            opened.push_back(224);
+            opened.push_back(EliminatedPanel::kBitmap);
             return std::make_unique<StandInPanel>(
-                224, std::vector<StandInPanel::Button>{{226, 0, 115}, {225, 73, 115}});
+                EliminatedPanel::kBitmap,
+                std::vector<StandInPanel::Button>{{EliminatedPanel::kYes, 0, 115},
+                                                  {EliminatedPanel::kNo, 73, 115}});
         };
         m.gameOver = [this](Match&) -> std::unique_ptr<Popup> {
-            opened.push_back(237);
-            return std::make_unique<StandInPanel>(237,
-                                                  std::vector<StandInPanel::Button>{{238, 0, 142}});
+            opened.push_back(GameOverPanel::kBitmap);
+            return std::make_unique<StandInPanel>(
+                GameOverPanel::kBitmap,
+                std::vector<StandInPanel::Button>{{GameOverPanel::kClose, 0, 142}});
         };
         m.stage = [this](int32_t) -> std::unique_ptr<Popup> {
-            opened.push_back(242);
-            return std::make_unique<StandInPanel>(242,
-                                                  std::vector<StandInPanel::Button>{{243, 0, 117}});
+            opened.push_back(StagePanel::kBitmap);
+            return std::make_unique<StandInPanel>(
+                StagePanel::kBitmap,
+                std::vector<StandInPanel::Button>{{StagePanel::kPlay, 0, 117}});
         };
         m.tournamentWinner = [this]() -> std::unique_ptr<Popup> {
-            opened.push_back(241);
-            return std::make_unique<StandInPanel>(241,
-                                                  std::vector<StandInPanel::Button>{{241, 0, 0}});
+            opened.push_back(TournamentWinnerPanel::kBitmap);
+            return std::make_unique<StandInPanel>(
+                TournamentWinnerPanel::kBitmap,
+                std::vector<StandInPanel::Button>{{TournamentWinnerPanel::kBitmap, 0, 0}});
         };
         return m;
     }
 };
+
+// The hardware key that presses a button of the action row: the first key for Deal, and so on.
+inline int HardwareKeyOf(int32_t button) {
+    return platform::VK_APP1 + (button - TableScreen::kDeal);
+}
 
 inline bool HumanToAct(TableDriver& d) {
     return d.Game().HumanToAct() && d.Offered();
@@ -96,7 +109,7 @@ inline void Answer(TableDriver& d, bool pen) {
     if (pen) {
         d.TapButton(id);
     } else {
-        d.Key(192 + id);
+        d.Key(HardwareKeyOf(id));
     }
 }
 

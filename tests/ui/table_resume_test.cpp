@@ -87,7 +87,7 @@ TEST(TableResume, APlayerOutOfTheMatchAndWatchingStaysOffTheTableAfterContinue) 
     ASSERT_EQ(d.screen->Child(), nullptr);
     ASSERT_EQ(d.Game().SpectatingFlag(), 1);
     // Into the next hand, which the human watches from off the table.
-    d.Key(193);  // Deal
+    d.Key(platform::VK_APP1);  // Deal
     for (int i = 0; i < 30 && d.screen->StepPeriod() > 0; ++i) d.Wait(d.screen->StepPeriod());
     ASSERT_NE(d.Game().GetTable().Seats()[0].out, 0);
     ASSERT_TRUE(d.screen->Seats()->SeatAt(0)->Out());

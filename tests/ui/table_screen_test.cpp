@@ -67,16 +67,16 @@ TEST(TableScreen, CallCheckFoldAndDealByPenAndKeys) {
     EXPECT_EQ(StateOf(d, 2), ButtonState::Focused);
     EXPECT_EQ(Label(d, 3), L"Bet");
     const int32_t pot = d.Game().GetTable().PotTotal();
-    d.Key(194);
+    d.Key(platform::VK_APP2);
     EXPECT_EQ(d.Game().Flow().message, L"You check");
     EXPECT_EQ(d.Game().GetTable().PotTotal(), pot);
     EXPECT_EQ(d.screen->StepPeriod(), 1000);
 
     // Fold: the focus moved left onto Fold, then Enter. The human's cards go.
     ASSERT_TRUE(ToHumanTurn(d, [](const Table&) { return true; }));
-    d.Key(37);
+    d.Key(platform::VK_LEFT);
     ASSERT_EQ(d.screen->ActionButtons().FocusedId(), TableScreen::kDeal);
-    d.Key(13);
+    d.Key(platform::VK_RETURN);
     EXPECT_EQ(d.Game().Flow().message, L"You fold");
     EXPECT_TRUE(d.Game().GetTable().Seats()[0].folded);
     EXPECT_FALSE(d.screen->Seats()->CardAt(0).has_value());
@@ -105,10 +105,10 @@ TEST(TableScreen, AWholeStackCallOffersOnlyFoldAndAllInWithAllInFocused) {
     EXPECT_EQ(StateOf(d, 2), ButtonState::Disabled);
     EXPECT_EQ(StateOf(d, 3), ButtonState::Disabled);
     EXPECT_EQ(StateOf(d, 4), ButtonState::Focused);
-    d.Key(195);  // Raise is disabled: nothing
-    d.Key(194);  // so is Call
+    d.Key(platform::VK_APP3);  // Raise is disabled: nothing
+    d.Key(platform::VK_APP2);  // so is Call
     EXPECT_TRUE(d.Game().HumanToAct());
-    d.Key(13);
+    d.Key(platform::VK_RETURN);
     EXPECT_EQ(d.Game().Flow().message, L"You go All In!");
     EXPECT_EQ(SeatChips(d, 0), 0);
 }
@@ -122,8 +122,8 @@ TEST(TableScreen, AllInPlaysTheChipsAndThenTheAllInSoundAtTheFlush) {
     const auto& sounds = d.Game().Sounds().Table()[size_t(d.Game().GameLevel())];
     // Key up arrives on its own, so the flush that ends the action is the one heard.
     platform::LResult result = 0;
-    d.screen->HandleMessage(d.Window(), platform::WM_KEYUP, 196, platform::kKeyPreviousStateBit,
-                            result);
+    d.screen->HandleMessage(d.Window(), platform::WM_KEYUP, platform::VK_APP4,
+                            platform::kKeyPreviousStateBit, result);
     ASSERT_EQ(d.player.played.size(), 2u);
     EXPECT_EQ(d.player.played[0], (testsupport::RecordingPlayer::Played{sounds[3], true}));
     EXPECT_EQ(d.player.played[1], (testsupport::RecordingPlayer::Played{sounds[9], true}));
@@ -137,15 +137,16 @@ TEST(TableScreen, HardwareKeysPressTheActionButtonsFromEitherRow) {
     // While a hand runs every action button is disabled: the keys do nothing.
     ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().Flow().state == FlowState::Betting; }));
     const int32_t hand = d.Game().GetTable().HandNumber();
-    for (int key : {193, 194, 195, 196}) d.Key(key);
+    for (int key : {platform::VK_APP1, platform::VK_APP2, platform::VK_APP3, platform::VK_APP4})
+        d.Key(key);
     EXPECT_EQ(d.Game().GetTable().Seats()[0].folded, 0);
     EXPECT_EQ(d.Game().GetTable().HandNumber(), hand);
 
     ASSERT_TRUE(ToHumanTurn(d, [](const Table& t) { return t.CanCall(); }));
-    d.Key(40);  // the keys go to the menu row
+    d.Key(platform::VK_DOWN);  // the keys go to the menu row
     ASSERT_EQ(d.screen->KeyGroup(), 2);
     const int32_t before = SeatChips(d, 0), toCall = d.Game().GetTable().AmountToCall();
-    d.Key(194);
+    d.Key(platform::VK_APP2);
     EXPECT_EQ(SeatChips(d, 0), before - toCall);
 }
 
@@ -155,17 +156,17 @@ TEST(TableScreen, UpAndDownWithEveryActionButtonDisabled) {
     ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().Flow().state == FlowState::Betting; }));
     ASSERT_EQ(d.screen->KeyGroup(), 2);
     ASSERT_EQ(StateOf(d, TableScreen::kMenu), ButtonState::Focused);
-    d.Key(38);
+    d.Key(platform::VK_UP);
     EXPECT_EQ(d.screen->KeyGroup(), 1);
     EXPECT_EQ(StateOf(d, TableScreen::kMenu), ButtonState::Focused) << "keeps its look";
-    d.Key(13);
-    d.Key(39);
-    d.Key(13);
+    d.Key(platform::VK_RETURN);
+    d.Key(platform::VK_RIGHT);
+    d.Key(platform::VK_RETURN);
     EXPECT_TRUE(d.codes.empty());
-    d.Key(40);
+    d.Key(platform::VK_DOWN);
     EXPECT_EQ(d.screen->KeyGroup(), 2);
-    d.Key(13);
-    EXPECT_EQ(d.codes, std::vector<ScreenCode>{103});
+    d.Key(platform::VK_RETURN);
+    EXPECT_EQ(d.codes, std::vector<ScreenCode>{TableScreen::kMenuCode});
 }
 
 // Up and Down go to the end of the other row nearer the focused button: the left half of a row
@@ -207,7 +208,8 @@ TEST(TableScreen, DealIsTheOnlyFocusedLookWhenTheKeysWentToAnEmptyActionRow) {
     ASSERT_TRUE(ToHumanTurn(d, [](const Table&) { return true; }));
     d.TapButton(TableScreen::kDeal);  // Fold: the menu row has the keys and the focus
     ASSERT_TRUE(d.Game().GetTable().Seats()[0].folded);
-    d.Key(38);  // the keys go to the action row, which offers nothing; Menu keeps its look
+    d.Key(platform::VK_UP);  // the keys go to the action row, which offers nothing; Menu keeps its
+                             // look
     ASSERT_EQ(d.screen->KeyGroup(), 1);
     ASSERT_EQ(StateOf(d, TableScreen::kMenu), ButtonState::Focused);
     ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().Flow().state == FlowState::AwaitDeal; }));
@@ -258,7 +260,8 @@ TEST(TableScreen, EverythingAStepOrAnActionChangesIsOnTheScreenBeforeItsSoundsAr
     ASSERT_TRUE(ToHumanTurn(d, [](const Table& t) { return t.CanGoAllIn(); }));
     check("the steps to the human's turn");
     d.after = nullptr;
-    d.Key(196);  // All In: the chips sound and the all-in sound, the seat already at 0 chips
+    d.Key(platform::VK_APP4);  // All In: the chips sound and the all-in sound, the seat already at
+                               // 0 chips
     EXPECT_EQ(SeatChips(d, 0), 0);
     ASSERT_GE(ears.seen.size(), 2u);
     check("All In");
@@ -454,7 +457,7 @@ TEST(TableScreen, PenDownOnOneButtonAndUpOnAnotherActivatesNeither) {
     EXPECT_TRUE(d.Game().HumanToAct());
     EXPECT_TRUE(d.codes.empty());
     d.Run("down " + menu + "\nup " + menu);
-    EXPECT_EQ(d.codes, std::vector<ScreenCode>{103});
+    EXPECT_EQ(d.codes, std::vector<ScreenCode>{TableScreen::kMenuCode});
     EXPECT_TRUE(d.Game().HumanToAct()) << "the Menu leaves the game as it is";
 }
 
@@ -497,7 +500,7 @@ TEST(TableScreen, ResumeBetweenHandsOffersDealAndMidHandLetsTheFlowGoOn) {
     d.NewGame(0);
     ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().Flow().state == FlowState::AwaitDeal; }));
     d.Run("key 40\nkey 13");  // Menu
-    ASSERT_EQ(d.codes.back(), 103);
+    ASSERT_EQ(d.codes.back(), TableScreen::kMenuCode);
     d.screen->Resume(d.Window());
     d.Run("");
     EXPECT_EQ(StateOf(d, 1), ButtonState::Focused);
@@ -505,7 +508,7 @@ TEST(TableScreen, ResumeBetweenHandsOffersDealAndMidHandLetsTheFlowGoOn) {
     EXPECT_EQ(d.screen->StepPeriod(), 0);
     EXPECT_EQ(d.screen->KeyGroup(), 1);
 
-    d.Key(193);
+    d.Key(platform::VK_APP1);
     ASSERT_TRUE(PlayUntil(d, [&] { return d.Game().Flow().state == FlowState::Betting; }));
     d.Run("key 13");  // Menu (the keys are on the menu row while the hand runs)
     d.screen->Resume(d.Window());

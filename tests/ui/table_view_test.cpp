@@ -135,7 +135,7 @@ TEST(TableView, AFoldRemovesExactlyTheSeatsCardArea) {
     d.after = [&](uint32_t message, platform::WParam, int32_t) {
         if (message == platform::WM_KEYUP) region = d.Window().InvalidRegion();
     };
-    d.Key(193);
+    d.Key(platform::VK_APP1);
     ASSERT_TRUE(d.Game().GetTable().Seats()[0].folded);
     const Rect cards{88, 190, 120 + 31, 190 + 43};
     for (int y = cards.top; y < cards.bottom; ++y) {
@@ -293,7 +293,7 @@ TEST(TableView, ResultsInGreenAndRedAndTheWinnersTakeOnThePotCaption) {
     EXPECT_EQ(d.screen->PotCaption()->GetLabel(), WinnerTakesCaption(won, flow.topCount != 1));
     EXPECT_EQ(d.screen->PotCaption()->TextColour(), kGreen);
     // The next pot is white again.
-    d.Key(193);
+    d.Key(platform::VK_APP1);
     d.Wait(d.screen->StepPeriod());
     EXPECT_EQ(d.screen->PotCaption()->TextColour(), kWhite);
     EXPECT_EQ(d.screen->PotCaption()->GetLabel(), L"Pot: $0");
