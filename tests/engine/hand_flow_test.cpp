@@ -37,8 +37,8 @@ TEST_F(FlowFixture, SixPlayersGetTwelveCardsOnePerTickFromTheSeatAfterTheButton)
     EXPECT_EQ(dealtTo, (std::vector<int32_t>{1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5, 0}));
     for (const SeatPanel& p : panels) EXPECT_EQ(p.cardsShown, 2);
     ASSERT_EQ(host.sounds.size(), 13u);
-    EXPECT_EQ(host.sounds[0], std::make_pair(0, SoundMode::Wait));
-    EXPECT_EQ(host.sounds[12], std::make_pair(1, SoundMode::Wait));
+    EXPECT_EQ(host.sounds[0], std::make_pair(SoundEvent::NewHand, SoundMode::Wait));
+    EXPECT_EQ(host.sounds[12], std::make_pair(SoundEvent::CardDealt, SoundMode::Wait));
 }
 
 TEST_F(FlowFixture, BlindsNoticeEverySixthHandAndOnlyTheFirstSaysAre) {
@@ -142,7 +142,7 @@ TEST_F(FlowFixture, AllInForLessThatLosesIsAnnouncedAsEliminated) {
     EXPECT_EQ(panels[1].GetActionText(), L" All In!");
     EXPECT_EQ(flow.message, L"Ann goes All In!");
     EXPECT_EQ(panels[1].betPile.amount, 30);
-    EXPECT_EQ(host.sounds.back(), std::make_pair(9, SoundMode::Deferred));
+    EXPECT_EQ(host.sounds.back(), std::make_pair(SoundEvent::AllIn, SoundMode::Deferred));
     flow.Step();
     EXPECT_EQ(flow.message, L"Bob calls $20");
     EXPECT_EQ(panels[2].GetActionText(), L" Call $20");
@@ -227,7 +227,7 @@ TEST_F(FlowFixture, AnOpponentsRaiseShowsTheAmountAboveTheCall) {
     EXPECT_EQ(panels[3].GetActionText(), L" Raise $10");
     EXPECT_EQ(flow.message, L"Cat raises $10");
     EXPECT_EQ(panels[3].betPile.amount, 20);
-    EXPECT_EQ(host.sounds.back(), std::make_pair(3, SoundMode::Wait));
+    EXPECT_EQ(host.sounds.back(), std::make_pair(SoundEvent::Chips, SoundMode::Wait));
 }
 
 TEST_F(FlowFixture, TheEliminationQuestionIsAskedOnlyWhileNotSpectating) {

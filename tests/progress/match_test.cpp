@@ -7,8 +7,8 @@
 #include "ai/roster.h"
 #include "engine/messages.h"
 #include "progress/paths.h"
-#include "tests/progress/recording_player.h"
 #include "tests/progress/temp_dir.h"
+#include "tests/support/recording_player.h"
 #include "tests/support/scripted_random.h"
 
 namespace quendal {
@@ -70,7 +70,7 @@ TEST_F(MatchFixture, EachVenueGivesItsBlindsChipsAndOpponents) {
             EXPECT_LE(t.Seats()[s].profileIndex, c.lastRow);
         }
         EXPECT_EQ(match.Records().Entered[c.kind], 1);
-        EXPECT_EQ(player.played, (std::vector<PlayedSound>{{c.sound, false}}));
+        EXPECT_EQ(player.played, (std::vector<PlayedSound>{{c.sound, true}}));
         // The first hand announces the venue's opening blinds.
         match.Step();
         std::wstring notice;
@@ -142,7 +142,7 @@ TEST_F(MatchFixture, ATournamentMovesFromStageToStageAndCountsOneEntry) {
     player.played.clear();
     EXPECT_EQ(match.StartMatch(kStartTournament), kNewMatchFlags);
     EXPECT_EQ(match.Flow().state, FlowState::StageIntro);
-    EXPECT_EQ(player.played, (std::vector<PlayedSound>{{159, true}}));
+    EXPECT_EQ(player.played, (std::vector<PlayedSound>{{159, false}}));
     const int32_t expectedChips[] = {500, 1000, 10000};
     for (int32_t stage = 0; stage < 3; ++stage) {
         EXPECT_EQ(match.GameLevel(), stage);
@@ -203,9 +203,9 @@ TEST_F(MatchFixture, TheSoundsThatEndAMatchAreTheHumansVictoryOnly) {
     // The events as the venue's sound table plays them (an event without a wave is silent).
     const auto sounds = [&](std::vector<std::pair<int32_t, bool>> events) {
         std::vector<PlayedSound> out;
-        for (const auto& [event, background] : events) {
+        for (const auto& [event, wait] : events) {
             const int32_t resource = match.Sounds().Table()[0][size_t(event)];
-            if (resource != 0) out.push_back({resource, background});
+            if (resource != 0) out.push_back({resource, wait});
         }
         return out;
     };
@@ -215,15 +215,15 @@ TEST_F(MatchFixture, TheSoundsThatEndAMatchAreTheHumansVictoryOnly) {
 
     match.SavedFields().flow.order[0] = 0;
     match.PlayGameOverSounds();
-    EXPECT_EQ(player.played, sounds({{SoundEvent::HumanWonGame, false},
-                                     {SoundEvent::HumanWonGameAfter, false},
-                                     {SoundEvent::HumanWinsMatch, false},
-                                     {SoundEvent::HumanWinsMatchAfter, true}}));
+    EXPECT_EQ(player.played, sounds({{SoundEvent::HumanWonGame, true},
+                                     {SoundEvent::HumanWonGameAfter, true},
+                                     {SoundEvent::HumanWinsMatch, true},
+                                     {SoundEvent::HumanWinsMatchAfter, false}}));
     EXPECT_EQ(player.played.size(), 3u);
     player.played.clear();
     match.PlayTournamentWonSounds();
-    EXPECT_EQ(player.played, sounds({{SoundEvent::HumanWinsMatch, false},
-                                     {SoundEvent::HumanWinsMatchAfter, true}}));
+    EXPECT_EQ(player.played, sounds({{SoundEvent::HumanWinsMatch, true},
+                                     {SoundEvent::HumanWinsMatchAfter, false}}));
     EXPECT_EQ(player.played.size(), 2u);
 }
 
@@ -270,9 +270,9 @@ TEST_F(MatchFixture, TheHumansActionsTellTheTableTheTextsAndTheSounds) {
         Action recorded;  // kind -1: nothing recorded
     };
     const Case cases[] = {
-        {"fold", 0, false, 0, L"You fold", L" Fold", 0, {{153, false}}, {FoldAction, 0}},
-        {"call", 0, false, 1, L"You call $20", L" Call $20", 20, {{154, false}}, {1, 20}},
-        {"raise", 0, false, 2, L"You raise $40", L" Raise $40", 60, {{154, false}}, {2, 60}},
+        {"fold", 0, false, 0, L"You fold", L" Fold", 0, {{153, true}}, {FoldAction, 0}},
+        {"call", 0, false, 1, L"You call $20", L" Call $20", 20, {{154, true}}, {1, 20}},
+        {"raise", 0, false, 2, L"You raise $40", L" Raise $40", 60, {{154, true}}, {2, 60}},
         {"all in",
          0,
          false,
@@ -280,10 +280,10 @@ TEST_F(MatchFixture, TheHumansActionsTellTheTableTheTextsAndTheSounds) {
          L"You go All In!",
          L" All In!",
          1000,
-         {{154, false}, {163, false}},
+         {{154, true}, {163, true}},
          {-1, 0}},
-        {"check", 4, true, 1, L"You check", L" Check", 20, {{155, false}}, {1, 0}},
-        {"bet", 4, true, 2, L"You bet $40", L" Bet $40", 60, {{154, false}}, {2, 40}},
+        {"check", 4, true, 1, L"You check", L" Check", 20, {{155, true}}, {1, 0}},
+        {"bet", 4, true, 2, L"You bet $40", L" Bet $40", 60, {{154, true}}, {2, 40}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -10,7 +10,7 @@
 
 #include "ai/seats.h"
 #include "gfx/text.h"
-#include "tests/progress/recording_player.h"
+#include "tests/support/recording_player.h"
 #include "tests/support/scripted_random.h"
 #include "tests/ui/panels_harness.h"
 #include "ui/end_panels.h"
@@ -85,7 +85,7 @@ TEST(GameOver, NamesTheWinnerTheVenueOrStageAndTheWinnings) {
          L"Your winnings: $3000",
          GameOverPanel::kClose,
          // Event 13 is silent at the Local Bar.
-         {{171, false}, {157, false}, {158, true}}},
+         {{171, true}, {157, true}, {158, false}}},
         {"the human wins stage 1",
          {3},
          0,
@@ -93,7 +93,7 @@ TEST(GameOver, NamesTheWinnerTheVenueOrStageAndTheWinnings) {
          L"Tournament: Local Bar",
          L"Your winnings: $3000",
          GameOverPanel::kContinue,
-         {{171, false}, {157, false}, {158, true}}},
+         {{171, true}, {157, true}, {158, false}}},
         {"the human wins stage 2",
          {3, 4},
          0,
@@ -101,7 +101,7 @@ TEST(GameOver, NamesTheWinnerTheVenueOrStageAndTheWinnings) {
          L"Tournament: Card Room",
          L"Your winnings: $6000",
          GameOverPanel::kContinue,
-         {{172, false}, {157, false}, {158, true}}},
+         {{172, true}, {157, true}, {158, false}}},
         {"the human wins stage 3",
          {3, 4, 4},
          0,
@@ -109,7 +109,7 @@ TEST(GameOver, NamesTheWinnerTheVenueOrStageAndTheWinnings) {
          L"Full Tournament",
          L"Your winnings: $60000",
          GameOverPanel::kClose,
-         {{173, false}, {174, false}, {157, false}, {158, true}}},
+         {{173, true}, {174, true}, {157, true}, {158, false}}},
         {"an opponent wins stage 3",
          {3, 4, 4},
          2,

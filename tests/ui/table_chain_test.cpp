@@ -28,10 +28,10 @@ namespace quendal {
 namespace {
 
 using platform::Image;
+using testing::RecordingPlayer;
 using testsupport::Crop;
 using testsupport::FirstDifference;
 using testsupport::PanelHost;
-using testsupport::RecordingPlayer;
 using testsupport::TableDriver;
 
 constexpr const char* kDrawsChanged =
@@ -285,7 +285,7 @@ TEST(TableChain, AnOpponentWinsVegasWithoutASound) {
     for (const int32_t event : {SoundEvent::HumanWonGame, SoundEvent::HumanWonGameAfter,
                                 SoundEvent::HumanWinsMatch, SoundEvent::HumanWinsMatchAfter}) {
         const int32_t sound = SoundOf(m, 2, event);
-        for (const RecordingPlayer::Played& p : d.player.played)
+        for (const testing::PlayedSound& p : d.player.played)
             EXPECT_NE(p.resource, sound) << "event " << event;
     }
     d.Key(platform::VK_RETURN);
@@ -377,7 +377,7 @@ TEST(TableChain, ATournamentWonStageByStage) {
     // statistics, the menu.
     player.played.clear();
     ASSERT_NO_FATAL_FAILURE(WinStage(s, 3));
-    const std::vector<RecordingPlayer::Played> victory = {
+    const std::vector<testing::PlayedSound> victory = {
         {SoundOf(m, 2, SoundEvent::HumanWonGame), true},
         {SoundOf(m, 2, SoundEvent::HumanWonGameAfter), true},
         {SoundOf(m, 2, SoundEvent::HumanWinsMatch), true},
@@ -393,7 +393,7 @@ TEST(TableChain, ATournamentWonStageByStage) {
     EXPECT_EQ(over->Buttons()->FocusedId(), GameOverPanel::kClose);
     player.played.clear();
     d.Key(platform::VK_RETURN);
-    EXPECT_EQ(player.played, (std::vector<RecordingPlayer::Played>{
+    EXPECT_EQ(player.played, (std::vector<testing::PlayedSound>{
                                  {SoundOf(m, 2, SoundEvent::HumanWinsMatch), true},
                                  {SoundOf(m, 2, SoundEvent::HumanWinsMatchAfter), false}}));
     ASSERT_NE(Unrolled<TournamentWinnerPanel>(d, "12-trophy"), nullptr);

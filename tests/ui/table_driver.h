@@ -13,25 +13,14 @@
 #include "engine/seam.h"
 #include "progress/sound.h"
 #include "resources/resources.h"
+#include "tests/support/recording_player.h"
 #include "tests/support/window_harness.h"
 #include "ui/table_screen.h"
 
 namespace quendal::testsupport {
 
-class RecordingPlayer : public SoundPlayer {
-  public:
-    struct Played {
-        int32_t resource;
-        bool wait;
-        friend bool operator==(const Played&, const Played&) = default;
-    };
-    std::vector<Played> played;
-    void PlayAndWait(int32_t resource) override { played.push_back({resource, true}); }
-    void PlayInBackground(int32_t resource) override { played.push_back({resource, false}); }
-};
-
 struct TableDriver {
-    RecordingPlayer player;
+    testing::RecordingPlayer player;
     WindowHarness harness;
     std::unique_ptr<TableScreen> screen;
     std::vector<ScreenCode> codes;  // every positive code the screen answered

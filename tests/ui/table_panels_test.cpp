@@ -135,8 +135,9 @@ TEST_F(PanelTable, TheFinalStageWonShowsTheTrophyWithItsSounds) {
     d.Run(kOpenAndEnter);
     const auto& sounds = d.Game().Sounds().Table()[2];
     ASSERT_GE(d.player.played.size(), 2u);
-    EXPECT_EQ(d.player.played[0], (testsupport::RecordingPlayer::Played{sounds[6], true}));
-    EXPECT_EQ(d.player.played[1], (testsupport::RecordingPlayer::Played{sounds[7], false}));
+    EXPECT_EQ(d.player.played[0], (testing::PlayedSound{sounds[SoundEvent::HumanWinsMatch], true}));
+    EXPECT_EQ(d.player.played[1],
+              (testing::PlayedSound{sounds[SoundEvent::HumanWinsMatchAfter], false}));
     d.Run(kOpenAndEnter);  // the trophy
     d.Run(kOpenAndEnter);  // statistics
     EXPECT_EQ(panels.opened,

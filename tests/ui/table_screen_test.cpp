@@ -125,8 +125,8 @@ TEST(TableScreen, AllInPlaysTheChipsAndThenTheAllInSoundAtTheFlush) {
     d.screen->HandleMessage(d.Window(), platform::WM_KEYUP, platform::VK_APP4,
                             platform::kKeyPreviousStateBit, result);
     ASSERT_EQ(d.player.played.size(), 2u);
-    EXPECT_EQ(d.player.played[0], (testsupport::RecordingPlayer::Played{sounds[3], true}));
-    EXPECT_EQ(d.player.played[1], (testsupport::RecordingPlayer::Played{sounds[9], true}));
+    EXPECT_EQ(d.player.played[0], (testing::PlayedSound{sounds[SoundEvent::Chips], true}));
+    EXPECT_EQ(d.player.played[1], (testing::PlayedSound{sounds[SoundEvent::AllIn], true}));
     EXPECT_EQ(d.Game().Sounds().Pending(), -1);
     EXPECT_EQ(d.Game().Panels()[0].GetActionText(), L" All In!");
 }
