@@ -13,8 +13,9 @@ using platform::Size;
 using platform::Window;
 
 SpriteButton::SpriteButton(int32_t id, int x, int y, int32_t focused, int32_t disabled,
-                           int32_t normal, int32_t selected, std::wstring_view label)
-    : id_(id), x_(x), y_(y), label_(label) {
+                           int32_t normal, int32_t selected, std::wstring_view label,
+                           const LabelFonts* fonts)
+    : id_(id), fonts_(fonts), x_(x), y_(y), label_(label) {
     const int32_t numbers[4] = {focused, disabled, normal, selected};
     for (int slot = 0; slot < 4; ++slot) {
         if (numbers[slot] == 0) continue;
@@ -143,7 +144,7 @@ void SpriteButton::DrawLook(DrawContext& dc, const Bitmap* look, ButtonState sta
     if (label_.empty()) return;
     const platform::Colour colour =
         state == ButtonState::Disabled ? kDisabledLabelColour : textColour_;
-    TextStyle style(dc, LabelFont(bold_), colour);
+    TextStyle style(dc, fonts_ ? fonts_->Get(bold_) : nullptr, colour);
     const Size size = dc.MeasureText(label_);
     const Rect box =
         Rect::FromSize(x + FloorHalf(look->Width() - size.width),
@@ -155,8 +156,8 @@ void SpriteButton::DrawLook(DrawContext& dc, const Bitmap* look, ButtonState sta
 
 SpriteButton* ButtonGroup::AddButton(int32_t id, int x, int y, int32_t focused, int32_t disabled,
                                      int32_t normal, int32_t selected, std::wstring_view label) {
-    buttons_.push_back(
-        std::make_unique<SpriteButton>(id, x, y, focused, disabled, normal, selected, label));
+    buttons_.push_back(std::make_unique<SpriteButton>(id, x, y, focused, disabled, normal, selected,
+                                                      label, fonts_));
     return buttons_.back().get();
 }
 

@@ -2,7 +2,9 @@
 // selected bitmaps) with an optional label centred on the look. A ButtonGroup keeps buttons in
 // the order they were added (the order of painting, hit testing and focus moves) with at most
 // one focused, moves the focus with the keys and hit-tests the pen. A button's id is the
-// resource number of its main bitmap and the code a screen answers when it is activated.
+// resource number of its main bitmap and the code a screen answers when it is activated. Labels
+// are drawn in the label fonts the button (or its group) was made with; a button made without
+// them draws its look only.
 #pragma once
 
 #include <array>
@@ -19,6 +21,8 @@
 
 namespace quendal {
 
+class LabelFonts;
+
 enum class ButtonState : int32_t {
     Hidden = 0,    // not drawn, not hit, never focused
     Normal = 1,    // normal look; hit; can take the focus
@@ -30,9 +34,9 @@ enum class ButtonState : int32_t {
 class SpriteButton {
   public:
     // Bitmap numbers of 0 mean no look. The button starts Normal when its focused or disabled
-    // look loaded, Hidden otherwise.
+    // look loaded, Hidden otherwise. `fonts` (kept, not owned) draw the label.
     SpriteButton(int32_t id, int x, int y, int32_t focused, int32_t disabled, int32_t normal,
-                 int32_t selected, std::wstring_view label = {});
+                 int32_t selected, std::wstring_view label = {}, const LabelFonts* fonts = nullptr);
     SpriteButton(const SpriteButton&) = delete;
     SpriteButton& operator=(const SpriteButton&) = delete;
 
@@ -86,6 +90,7 @@ class SpriteButton {
                   int y) const;
 
     int32_t id_;
+    const LabelFonts* fonts_;
     int x_;
     int y_;
     ButtonState state_ = ButtonState::Hidden;
@@ -99,7 +104,9 @@ class SpriteButton {
 
 class ButtonGroup {
   public:
-    ButtonGroup() = default;
+    // Its buttons draw their labels in `fonts` (kept, not owned); a group of picture-only
+    // buttons needs none.
+    explicit ButtonGroup(const LabelFonts* fonts = nullptr) : fonts_(fonts) {}
     ButtonGroup(const ButtonGroup&) = delete;
     ButtonGroup& operator=(const ButtonGroup&) = delete;
 
@@ -157,6 +164,7 @@ class ButtonGroup {
     void MoveFocus(int from, int to, platform::Window* window, const Bitmap* background,
                    int originX, int originY);
 
+    const LabelFonts* fonts_;
     std::vector<std::unique_ptr<SpriteButton>> buttons_;
 };
 

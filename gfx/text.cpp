@@ -5,12 +5,6 @@
 #include "common/number_text.h"
 
 namespace quendal {
-namespace {
-
-std::unique_ptr<platform::Font> gBold;
-std::unique_ptr<platform::Font> gRegular;
-
-}  // namespace
 
 platform::FontDesc TextFontDesc(bool bold) {
     platform::FontDesc desc;
@@ -22,19 +16,10 @@ platform::FontDesc TextFontDesc(bool bold) {
     return desc;
 }
 
-bool CreateLabelFonts() {
-    gBold = platform::Font::Create(TextFontDesc(true));
-    gRegular = platform::Font::Create(TextFontDesc(false));
-    return gBold && gRegular;
-}
-
-void DeleteLabelFonts() {
-    gBold.reset();
-    gRegular.reset();
-}
-
-const platform::Font* LabelFont(bool bold) {
-    return bold ? gBold.get() : gRegular.get();
+bool LabelFonts::Create() {
+    bold_ = platform::Font::Create(TextFontDesc(true));
+    regular_ = platform::Font::Create(TextFontDesc(false));
+    return bold_ && regular_;
 }
 
 TextStyle::TextStyle(platform::DrawContext& dc, const platform::Font* font, platform::Colour colour)

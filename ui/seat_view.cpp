@@ -84,7 +84,7 @@ void TableCards::DrawPlate(DrawContext& dc, int x, int y, const Card* card) cons
     static constexpr const wchar_t* kSuits[kSuitCount] = {L"\u2663", L"\u2666", L"\u2665",
                                                           L"\u2660"};
     const bool red = card->suit == 1 || card->suit == 2;
-    TextStyle style(dc, LabelFont(true), red ? 0x0000C0 : 0x000000);
+    TextStyle style(dc, fonts_.Bold(), red ? 0x0000C0 : 0x000000);
     const Rect text{inner.left + 1, inner.top, inner.right, inner.bottom};
     const int h = dc.DrawText(RankLetters(card->rank), text, platform::DT_NOPREFIX);
     if (card->suit >= 0 && card->suit < kSuitCount) {

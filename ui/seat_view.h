@@ -16,6 +16,7 @@
 #include "engine/table.h"
 #include "gfx/bitmap.h"
 #include "gfx/card_images.h"
+#include "gfx/text.h"
 #include "platform/draw_context.h"
 #include "platform/font.h"
 #include "platform/platform.h"
@@ -31,11 +32,12 @@ constexpr platform::Colour kRed = 0x0000FF;
 constexpr platform::Colour kOrange = 0x0080FF;
 
 // One card size of the table with its pictures. When the sheets could not be loaded the cards
-// are drawn as plain plates with their rank and suit written on them, so the game stays
-// playable.
+// are drawn as plain plates with their rank and suit written on them (in the bold label font),
+// so the game stays playable.
 class TableCards {
   public:
-    explicit TableCards(int sizeClass) : images_(sizeClass) {}
+    // `fonts` is kept, not owned.
+    TableCards(int sizeClass, const LabelFonts& fonts) : images_(sizeClass), fonts_(fonts) {}
     TableCards(const TableCards&) = delete;
     TableCards& operator=(const TableCards&) = delete;
 
@@ -51,6 +53,7 @@ class TableCards {
     void DrawPlate(platform::DrawContext& dc, int x, int y, const Card* card) const;
 
     CardImageSet images_;
+    const LabelFonts& fonts_;
     bool loaded_ = false;
 };
 

@@ -86,7 +86,6 @@ TableScreen::TableScreen(SoundPlayer* player, Match::Storage storage, const Sess
       match_(std::make_unique<Match>(player ? &sounds_ : nullptr, storage, session)) {}
 
 TableScreen::~TableScreen() {
-    if (fontsMade_) DeleteLabelFonts();
     // The match goes last but one: its destructor stores the settings and the game.
     child_.reset();
 }
@@ -123,8 +122,7 @@ bool TableScreen::Init() {
     }
     seatViews_->SetDealer(0);
 
-    fontsMade_ = true;
-    CreateLabelFonts();
+    fonts_.Create();
 
     const auto add = [](ButtonGroup& row, int32_t id, int x, int y, bool wide,
                         const wchar_t* label) {
@@ -147,10 +145,10 @@ bool TableScreen::Init() {
 
     blindsCaption_ =
         std::make_unique<SpriteButton>(kBlindsCaption, 50, 284, kCaptionLook, kCaptionLook,
-                                       kCaptionLook, 0, L"Blinds: $10000 - $20000");
+                                       kCaptionLook, 0, L"Blinds: $10000 - $20000", &fonts_);
     blindsCaption_->SetTransparent(kTableKey);
     potCaption_ = std::make_unique<SpriteButton>(kPotCaption, 50, 264, kCaptionLook, kCaptionLook,
-                                                 kCaptionLook, 0, L"Pot: $500000");
+                                                 kCaptionLook, 0, L"Pot: $500000", &fonts_);
     potCaption_->SetTransparent(kTableKey);
     potCaption_->SetBold(true);
 
@@ -227,7 +225,7 @@ void TableScreen::ApplyFlags(Window& window, uint32_t flags) {
     }
     const HandFlow& flow = match_->Flow();
     const Table& table = match_->GetTable();
-    const platform::Font* regular = LabelFont(false);
+    const platform::Font* regular = fonts_.Regular();
 
     // The first item that draws takes the window's context, unless the whole window is to be
     // repainted anyway: then the items only bring the views' data up to date.
@@ -355,16 +353,16 @@ void TableScreen::SeatCards(int seat, Window* window, DrawContext* dc) {
 void TableScreen::SeatLabel(int seat, Window* window) {
     // A seat whose result was told keeps showing it (in its colour) until the next hand.
     if (match_->Panels()[size_t(seat)].resultShown != 0) {
-        seatViews_->ShowResult(seat, match_->Panels(), window, LabelFont(false));
+        seatViews_->ShowResult(seat, match_->Panels(), window, fonts_.Regular());
         return;
     }
     seatViews_->SeatAt(seat)->SetActionText(match_->Panels()[size_t(seat)].GetActionText(), window,
-                                            LabelFont(false));
+                                            fonts_.Regular());
 }
 
 void TableScreen::SeatChips(int seat, Window* window) {
-    seatViews_->SeatAt(seat)->SetChips(match_->Flow().ShownChips(seat), window, LabelFont(false),
-                                       LabelFont(true));
+    seatViews_->SeatAt(seat)->SetChips(match_->Flow().ShownChips(seat), window, fonts_.Regular(),
+                                       fonts_.Bold());
 }
 
 bool TableScreen::HandResultsTold() const {

@@ -18,6 +18,7 @@
 #include "gfx/bitmap.h"
 #include "gfx/popup.h"
 #include "gfx/sprite_button.h"
+#include "gfx/text.h"
 #include "progress/match.h"
 #include "ui/screen_api.h"
 #include "ui/seat_view.h"
@@ -125,6 +126,7 @@ class TableScreen : public TableScreenApi {
     const Bitmap& Backdrop() const { return backdrop_; }
     const TableCards& SmallCards() const { return smallCards_; }
     const TableCards& LargeCards() const { return largeCards_; }
+    const LabelFonts& Fonts() const { return fonts_; }
 
   private:
     // Drawing (table_view.cpp).
@@ -172,14 +174,16 @@ class TableScreen : public TableScreenApi {
 
     HeldSounds sounds_;  // before the match, which plays through it
     std::unique_ptr<Match> match_;
+    // Made by Init; before everything that draws with them, so that it goes first.
+    LabelFonts fonts_;
     Bitmap tableBitmap_;
-    ButtonGroup actionButtons_;
-    ButtonGroup menuButtons_;
+    ButtonGroup actionButtons_{&fonts_};
+    ButtonGroup menuButtons_{&fonts_};
     std::unique_ptr<SpriteButton> blindsCaption_;
     std::unique_ptr<SpriteButton> potCaption_;
     std::unique_ptr<SeatView> seatViews_;
-    TableCards smallCards_{3};
-    TableCards largeCards_{0};
+    TableCards smallCards_{3, fonts_};
+    TableCards largeCards_{0, fonts_};
     std::unique_ptr<Screen> child_;
     int32_t penDownId_ = 0;
     int keyGroup_ = 0;
@@ -188,7 +192,6 @@ class TableScreen : public TableScreenApi {
     bool recaptureCaptions_ = true;
     Bitmap dealerMarker_;
     Bitmap backdrop_;
-    bool fontsMade_ = false;
     // What the open statistics panel was opened for (1: it closes a finished match).
     int32_t statsEndOfMatch_ = 0;
     TablePanelMakers makers_ = TablePanelMakers::Real();

@@ -51,8 +51,8 @@ void TableScreen::DrawCaption(SpriteButton& caption, DrawContext& dc) const {
 void TableScreen::PaintView(DrawContext& dc, bool recapture) {
     // The table picture and the silhouettes of the seats still in the match.
     DrawBackground(dc, Rect{0, 0, kScreenWidth, kScreenHeight});
-    const platform::Font* regular = LabelFont(false);
-    const platform::Font* bold = LabelFont(true);
+    const platform::Font* regular = fonts_.Regular();
+    const platform::Font* bold = fonts_.Bold();
     if (seatViews_) seatViews_->DrawSeats(dc, regular, bold, &smallCards_, dealerMarker_);
     actionButtons_.PaintAll(dc);
     menuButtons_.PaintAll(dc);
@@ -78,7 +78,7 @@ void TableScreen::DrawBoard(DrawContext& dc, bool newOnly) const {
 
 void TableScreen::DrawMessageLine(Window* window, DrawContext& dc, bool erase) {
     const std::wstring& text = match_->Flow().message;
-    const platform::Font* bold = LabelFont(true);
+    const platform::Font* bold = fonts_.Bold();
     const Size size = bold ? bold->Measure(text) : Size{};
     const Rect line =
         Rect::FromSize(kMessageX - size.width / 2, kMessageY, size.width, size.height);
@@ -98,7 +98,7 @@ void TableScreen::DrawMessageLine(Window* window, DrawContext& dc, bool erase) {
             memory.SetOrigin(-area.left, -area.top);
             DrawBackground(memory, area);
             if (seatViews_) {
-                seatViews_->DrawSeats(memory, LabelFont(false), bold, &smallCards_, dealerMarker_);
+                seatViews_->DrawSeats(memory, fonts_.Regular(), bold, &smallCards_, dealerMarker_);
             }
             drawText(memory);
         });

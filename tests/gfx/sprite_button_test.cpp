@@ -273,12 +273,8 @@ class ButtonDrawingTest : public ButtonTest {
   protected:
     void SetUp() override {
         ButtonTest::SetUp();
-        ASSERT_TRUE(CreateLabelFonts());
+        ASSERT_TRUE(fonts_.Create());
         ASSERT_TRUE(background_.LoadFromResource(kBackground));
-    }
-    void TearDown() override {
-        DeleteLabelFonts();
-        ButtonTest::TearDown();
     }
 
     // The window showing the background with its corner at (ox, oy) (black elsewhere).
@@ -289,6 +285,7 @@ class ButtonDrawingTest : public ButtonTest {
         });
     }
 
+    LabelFonts fonts_;
     Bitmap background_;
 };
 
@@ -312,7 +309,7 @@ TEST_F(ButtonDrawingTest, SetStateRedrawComposesOverTheBackgroundWithoutTraceOfT
         // Focused: 40 x 16; Normal: the keyed 30 x 12; Disabled: 20 x 10.
         gfxtest::Harness h;
         ShowBackground(h, c.ox, c.oy);
-        SpriteButton b(1, 50, 60, kBig, kSmall, kKeyed, 0, c.label);
+        SpriteButton b(1, 50, 60, kBig, kSmall, kKeyed, 0, c.label, &fonts_);
         if (c.transparent) b.SetTransparent(kKey);
         b.SetState(c.from, nullptr);
         h.Draw([&](DrawContext& dc) { b.Paint(dc, false); });
@@ -337,7 +334,7 @@ TEST_F(ButtonDrawingTest, SetStateRedrawDrawsTheLabelInTheNewStatesColour) {
     for (int i = 0; i < 4; ++i) {
         gfxtest::Harness h;
         ShowBackground(h, 0, 0);
-        SpriteButton b(1, 50, 60, kWide, kWide, kWide, 0, L"Call $20");
+        SpriteButton b(1, 50, 60, kWide, kWide, kWide, 0, L"Call $20", &fonts_);
         b.SetTextColour(0x00FFFF);
         b.SetState(from[i], nullptr);
         h.Draw([&](DrawContext& dc) { b.Paint(dc, false); });
@@ -411,10 +408,10 @@ TEST_F(ButtonDrawingTest, LabelIsCentredAndOverhangsANarrowBitmapEqually) {
     // A 10-pixel look at x 100 and an 80-pixel one at x 65 share their centre line (105), so
     // the label's pixels must fall on the same places.
     gfxtest::Harness narrowWindow;
-    SpriteButton narrow(1, 100, 50, kNarrow, 0, kNarrow, 0, L"Overhanging");
+    SpriteButton narrow(1, 100, 50, kNarrow, 0, kNarrow, 0, L"Overhanging", &fonts_);
     narrowWindow.Draw([&](DrawContext& dc) { narrow.Paint(dc, false); });
     gfxtest::Harness wideWindow;
-    SpriteButton wide(1, 65, 50, kWide, 0, kWide, 0, L"Overhanging");
+    SpriteButton wide(1, 65, 50, kWide, 0, kWide, 0, L"Overhanging", &fonts_);
     wideWindow.Draw([&](DrawContext& dc) { wide.Paint(dc, false); });
 
     const std::vector<int> narrowInk = PixelsOf(narrowWindow.Screen(), kLabelColour);
@@ -464,13 +461,13 @@ TEST_F(ButtonDrawingTest, LabelBoxIsCentredWithHalvesRoundedDown) {
     bool oddOverhang = false, oddHeight = false;
     for (const Case& c : cases) {
         gfxtest::Harness drawn;
-        SpriteButton b(1, 100, 50, c.look, 0, c.look, 0, c.label);
+        SpriteButton b(1, 100, 50, c.look, 0, c.look, 0, c.label, &fonts_);
         drawn.Draw([&](DrawContext& dc) { b.Paint(dc, false); });
 
         gfxtest::Harness expected;
         expected.Draw([&](DrawContext& dc) {
             dc.FillRect(Rect::FromSize(100, 50, c.lookWidth, c.lookHeight), kNarrowColour);
-            TextStyle style(dc, LabelFont(false), kLabelColour);
+            TextStyle style(dc, fonts_.Regular(), kLabelColour);
             const platform::Size size = dc.MeasureText(c.label);
             const int dx = c.lookWidth - size.width, dy = c.lookHeight - size.height;
             oddOverhang = oddOverhang || (dx < 0 && dx % 2 != 0);
@@ -489,15 +486,15 @@ TEST_F(ButtonDrawingTest, LabelBoxIsCentredWithHalvesRoundedDown) {
 
 TEST_F(ButtonDrawingTest, DrawingALabelPutsTheContextsTextStateBack) {
     gfxtest::Harness h;
-    SpriteButton b(1, 20, 20, kWide, kWide, kWide, 0, L"Fold");
+    SpriteButton b(1, 20, 20, kWide, kWide, kWide, 0, L"Fold", &fonts_);
     b.SetBold(true);
     b.SetState(ButtonState::Disabled, nullptr);
     h.Draw([&](DrawContext& dc) {
-        dc.SelectFont(LabelFont(false));
+        dc.SelectFont(fonts_.Regular());
         dc.SetTextColour(0x123456);
         dc.SetBackgroundMode(platform::BackgroundMode::Opaque);
         b.Paint(dc, false);
-        EXPECT_EQ(dc.SelectedFont(), LabelFont(false));
+        EXPECT_EQ(dc.SelectedFont(), fonts_.Regular());
         EXPECT_EQ(dc.TextColour(), 0x123456u);
         EXPECT_EQ(dc.GetBackgroundMode(), platform::BackgroundMode::Opaque);
     });
@@ -517,7 +514,7 @@ TEST_F(ButtonDrawingTest, LabelColourFollowsStateAndSetting) {
     };
     for (const Case& c : cases) {
         gfxtest::Harness h;
-        SpriteButton b(1, 20, 20, kWide, kWide, kWide, 0, L"Call $20");
+        SpriteButton b(1, 20, 20, kWide, kWide, kWide, 0, L"Call $20", &fonts_);
         b.SetTextColour(c.setColour);
         b.SetState(c.state, nullptr);
         h.Draw([&](DrawContext& dc) { b.Paint(dc, false); });
@@ -530,8 +527,8 @@ TEST_F(ButtonDrawingTest, LabelColourFollowsStateAndSetting) {
 
 TEST_F(ButtonDrawingTest, BoldLabelIsWiderAndHiddenOrLooklessDrawsNothing) {
     gfxtest::Harness regular, bold, hidden, lookless;
-    SpriteButton r(1, 20, 20, kWide, 0, kWide, 0, L"Pot: $500000");
-    SpriteButton b(1, 20, 20, kWide, 0, kWide, 0, L"Pot: $500000");
+    SpriteButton r(1, 20, 20, kWide, 0, kWide, 0, L"Pot: $500000", &fonts_);
+    SpriteButton b(1, 20, 20, kWide, 0, kWide, 0, L"Pot: $500000", &fonts_);
     b.SetBold(true);
     regular.Draw([&](DrawContext& dc) { r.Paint(dc, false); });
     bold.Draw([&](DrawContext& dc) { b.Paint(dc, false); });
@@ -543,14 +540,31 @@ TEST_F(ButtonDrawingTest, BoldLabelIsWiderAndHiddenOrLooklessDrawsNothing) {
     hidden.Draw([&](DrawContext& dc) { r.Paint(dc, false); });
     EXPECT_EQ(hidden.Screen(), empty);
     // Normal without a normal look: nothing at all, not even the label.
-    SpriteButton menuItem(2, 0, 83, kSmall, 0, 0, 0, L"New Game");
+    SpriteButton menuItem(2, 0, 83, kSmall, 0, 0, 0, L"New Game", &fonts_);
     lookless.Draw([&](DrawContext& dc) { menuItem.Paint(dc, false); });
     EXPECT_EQ(lookless.Screen(), empty);
 }
 
+TEST_F(ButtonDrawingTest, LabelsAreDrawnInTheFontsTheButtonOrItsGroupWasMadeWith) {
+    // A group hands its fonts to the buttons it makes; without fonts only the look is drawn.
+    ButtonGroup withFonts(&fonts_);
+    ButtonGroup without;
+    withFonts.AddButton(1, 20, 20, kWide, 0, kWide, 0, L"Call $20");
+    without.AddButton(1, 20, 20, kWide, 0, kWide, 0, L"Call $20");
+    SpriteButton alone(1, 20, 20, kWide, 0, kWide, 0, L"Call $20", &fonts_);
+    gfxtest::Harness grouped, bare, single, look;
+    grouped.Draw([&](DrawContext& dc) { withFonts.PaintAll(dc); });
+    bare.Draw([&](DrawContext& dc) { without.PaintAll(dc); });
+    single.Draw([&](DrawContext& dc) { alone.Paint(dc, false); });
+    look.Draw([](DrawContext& dc) { dc.FillRect(Rect::FromSize(20, 20, 80, 13), kNarrowColour); });
+    EXPECT_FALSE(PixelsOf(grouped.Screen(), kLabelColour).empty());
+    EXPECT_EQ(FirstDifference(grouped.Screen(), single.Screen()), "");
+    EXPECT_EQ(FirstDifference(bare.Screen(), look.Screen()), "");
+}
+
 TEST_F(ButtonDrawingTest, SetLabelRedrawsAtOnceWhenGivenTheWindow) {
     gfxtest::Harness h;
-    SpriteButton b(1, 20, 20, kWide, 0, kWide, 0);
+    SpriteButton b(1, 20, 20, kWide, 0, kWide, 0, {}, &fonts_);
     h.Draw([&](DrawContext& dc) { b.Paint(dc, false); });
     const Image before = h.Screen();
     b.SetLabel(L"Deal", nullptr);

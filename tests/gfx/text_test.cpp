@@ -9,12 +9,16 @@ namespace quendal {
 namespace {
 
 TEST(LabelFonts, OneTypefaceAtCellHeightTwelveRegularAndBold) {
-    EXPECT_EQ(LabelFont(false), nullptr);
-    ASSERT_TRUE(CreateLabelFonts());
-    const platform::Font* regular = LabelFont(false);
-    const platform::Font* bold = LabelFont(true);
+    LabelFonts fonts;
+    EXPECT_EQ(fonts.Regular(), nullptr);
+    EXPECT_EQ(fonts.Bold(), nullptr);
+    ASSERT_TRUE(fonts.Create());
+    const platform::Font* regular = fonts.Regular();
+    const platform::Font* bold = fonts.Bold();
     ASSERT_NE(regular, nullptr);
     ASSERT_NE(bold, nullptr);
+    EXPECT_EQ(fonts.Get(false), regular);
+    EXPECT_EQ(fonts.Get(true), bold);
     for (const platform::Font* font : {regular, bold}) {
         EXPECT_EQ(font->Desc().face, L"Verdana");
         EXPECT_EQ(font->Desc().height, 12);
@@ -26,26 +30,29 @@ TEST(LabelFonts, OneTypefaceAtCellHeightTwelveRegularAndBold) {
     EXPECT_EQ(bold->Desc().weight, 700);
     EXPECT_FALSE(regular->IsBold());
     EXPECT_TRUE(bold->IsBold());
-    DeleteLabelFonts();
-    EXPECT_EQ(LabelFont(false), nullptr);
-    EXPECT_EQ(LabelFont(true), nullptr);
+    // Each owner has a pair of its own: nothing is shared behind the owners' backs.
+    LabelFonts other;
+    EXPECT_EQ(other.Get(true), nullptr);
+    ASSERT_TRUE(other.Create());
+    EXPECT_NE(other.Bold(), bold);
+    EXPECT_NE(other.Regular(), regular);
 }
 
 TEST(TextStyle, SelectsTransparentTextAndPutsEverythingBack) {
-    ASSERT_TRUE(CreateLabelFonts());
+    LabelFonts fonts;
+    ASSERT_TRUE(fonts.Create());
     platform::Image image(20, 20);
     platform::DrawContext dc = platform::DrawContext::ForImage(image);
     dc.SetTextColour(0x010203);
     {
-        TextStyle style(dc, LabelFont(true), 0x808080);
-        EXPECT_EQ(dc.SelectedFont(), LabelFont(true));
+        TextStyle style(dc, fonts.Bold(), 0x808080);
+        EXPECT_EQ(dc.SelectedFont(), fonts.Bold());
         EXPECT_EQ(dc.TextColour(), 0x808080u);
         EXPECT_EQ(dc.GetBackgroundMode(), platform::BackgroundMode::Transparent);
     }
     EXPECT_EQ(dc.SelectedFont(), nullptr);
     EXPECT_EQ(dc.TextColour(), 0x010203u);
     EXPECT_EQ(dc.GetBackgroundMode(), platform::BackgroundMode::Opaque);
-    DeleteLabelFonts();
 }
 
 TEST(FormatAmount, DollarSignAndPlainDecimal) {

@@ -84,8 +84,8 @@ TEST(TableView, TheChangedAreasHaveTheSizesOfTheSampleTexts) {
     TableDriver d;
     d.NewGame(0);
     d.Run("");
-    const platform::Font* regular = LabelFont(false);
-    const platform::Font* bold = LabelFont(true);
+    const platform::Font* regular = d.screen->Fonts().Regular();
+    const platform::Font* bold = d.screen->Fonts().Bold();
     const Size action = regular->Measure(L"Raise $10000XXXXX");
     const Size chips = regular->Measure(L"$100000");
     const int hx = bold->Measure(L"X").height;
@@ -167,8 +167,8 @@ Ink InkIn(const platform::Image& image, int top, int bottom) {
 
 TEST(TableView, NameBlocksAreLeftAlignedAndKeptInsideTheWindow) {
     TableDriver d;  // for the fonts and the art
-    const platform::Font* regular = LabelFont(false);
-    const platform::Font* bold = LabelFont(true);
+    const platform::Font* regular = d.screen->Fonts().Regular();
+    const platform::Font* bold = d.screen->Fonts().Bold();
     const Bitmap marker;
     struct Case {
         const wchar_t* name;
@@ -217,8 +217,8 @@ TEST(TableView, SeatZerosCardsAreFaceUpAndASeatOutDrawsNothing) {
     for (int s = 0; s < kSeatCount; ++s) d.screen->Seats()->SeatAt(s)->SetOut(true);
     Bitmap marker;
     marker.LoadFromResource(150);
-    d.screen->Seats()->DrawSeats(dc, LabelFont(false), LabelFont(true), &d.screen->SmallCards(),
-                                 marker);
+    d.screen->Seats()->DrawSeats(dc, d.screen->Fonts().Regular(), d.screen->Fonts().Bold(),
+                                 &d.screen->SmallCards(), marker);
     d.screen->Seats()->DrawSilhouettes(dc);
     d.screen->Seats()->DrawDealer(dc, marker);
     EXPECT_EQ(InkIn(image, 0, 320).right, -1) << "a seat out drew something";
@@ -252,7 +252,7 @@ TEST(TableView, ALongMessageIsErasedWithoutCuttingIntoTheHeads) {
     d.Run("");
     HandFlow& flow = d.Game().SavedFields().flow;
     flow.SetMessage(L"Christopher wins $123456 with a Flush");
-    ASSERT_GE(LabelFont(true)->Measure(flow.message).width, 160);
+    ASSERT_GE(d.screen->Fonts().Bold()->Measure(flow.message).width, 160);
     d.screen->ApplyFlags(d.Window(), Redraw::Message);
     flow.SetMessage(L"Hi");
     d.screen->ApplyFlags(d.Window(), Redraw::Message);

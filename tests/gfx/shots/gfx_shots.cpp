@@ -42,9 +42,12 @@ class QuestionPopup : public ButtonPopup {
 };
 
 struct Scene {
+    explicit Scene(const LabelFonts& labelFonts) : fonts(labelFonts) {}
+
+    const LabelFonts& fonts;
     Bitmap table;
-    ButtonGroup actions;
-    ButtonGroup menu;
+    ButtonGroup actions{&fonts};
+    ButtonGroup menu{&fonts};
     std::unique_ptr<SpriteButton> blinds;
     std::unique_ptr<SpriteButton> pot;
     CardImageSet large{0};
@@ -64,8 +67,9 @@ struct Scene {
         actions.FocusButton(1, nullptr, nullptr, 0, 0);  // Focused
         actions.EnableButton(3, false);                  // Disabled; 2 stays Normal
         actions.Find(4)->SetState(ButtonState::Hidden, nullptr);
-        blinds = std::make_unique<SpriteButton>(7, 50, 284, 149, 149, 149, 0, L"Blinds: $10 - $20");
-        pot = std::make_unique<SpriteButton>(8, 50, 264, 149, 149, 149, 0, L"Pot: $120");
+        blinds = std::make_unique<SpriteButton>(7, 50, 284, 149, 149, 149, 0, L"Blinds: $10 - $20",
+                                                &fonts);
+        pot = std::make_unique<SpriteButton>(8, 50, 264, 149, 149, 149, 0, L"Pot: $120", &fonts);
         pot->SetBold(true);
         for (SpriteButton* b : {blinds.get(), pot.get()}) b->SetTransparent(kTableKey);
         return true;
@@ -141,7 +145,8 @@ int main(int argc, char** argv) {
     }
     const std::string dir = folder + "/";
     RegisterQuendalResources();
-    if (!CreateLabelFonts()) {
+    LabelFonts fonts;
+    if (!fonts.Create()) {
         std::fprintf(stderr, "gfx-screenshots: no label fonts\n");
         return 1;
     }
@@ -149,7 +154,7 @@ int main(int argc, char** argv) {
     platform::HeadlessBackend* backend = backendOwner.get();
     platform::Platform plat(std::move(backendOwner));
 
-    Scene scene;
+    Scene scene(fonts);
     if (!scene.Init()) {
         std::fprintf(stderr, "gfx-screenshots: resources missing\n");
         return 1;
@@ -263,6 +268,5 @@ int main(int argc, char** argv) {
     ok = step("wait 100\n", "popup-open.png") && ok;
     ok = step("key 39\n", "popup-focus-moved.png") && ok;
     ok = step("key 13\n", "popup-erased.png") && ok;
-    DeleteLabelFonts();
     return ok ? 0 : 1;
 }
