@@ -375,8 +375,8 @@ void HandHistory::HandStarted(const Table& table) {
     Line(std::string(header_ == HandHistoryHeader::KnownSite ? kKnownSiteHeader : kQuendalHeader) +
          std::to_string(NextHandNumber()) + ":  Hold'em No Limit (" + Chips(table.BigBlind() / 2) +
          "/" + Chips(table.BigBlind()) + ") - " + DateText(clock_()));
-    Line("Table '" + tableName_ + "' 6-max (Play Money) Seat #" + std::to_string(table.Button() + 1) +
-         " is the button");
+    Line("Table '" + tableName_ + "' 6-max (Play Money) Seat #" +
+         std::to_string(table.Button() + 1) + " is the button");
     for (int32_t s = 0; s < kSeatCount; ++s) {
         SeatNote& note = seats_[s];
         note = SeatNote{};
@@ -613,7 +613,8 @@ void HandHistory::PotPaid(const Table& table, const HandFlowFields& result) {
         }
     }
     Line(totals + " | Rake 0");
-    if (table.Board().count > 0) Line("Board " + CardsText(table.Board().cards, table.Board().count));
+    if (table.Board().count > 0)
+        Line("Board " + CardsText(table.Board().cards, table.Board().count));
 
     static constexpr const char* kStreetNames[] = {"Flop", "Turn", "River"};
     for (int32_t s = 0; s < kSeatCount; ++s) {

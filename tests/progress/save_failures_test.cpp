@@ -440,7 +440,8 @@ TEST(SaveFailures, NamedPipesNeitherHoldUpTheStartNorAreWrittenOver) {
     DataDir data;
     ASSERT_EQ(::mkfifo(data.save().c_str(), 0600), 0);
     ASSERT_EQ(::mkfifo(data.settings().c_str(), 0600), 0);
-    Match m(nullptr, Match::Storage::Files, data.session);  // reading both would wait for a writer forever
+    Match m(nullptr, Match::Storage::Files,
+            data.session);  // reading both would wait for a writer forever
     EXPECT_EQ(m.Active(), 0);
     const SaveReport report = m.SaveAll();
     EXPECT_FALSE(report.settingsSaved);
