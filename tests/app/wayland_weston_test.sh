@@ -94,17 +94,23 @@ echo "the main menu at $mx,$my of weston's output: $shots/menu.png"
 
 # --- 5. A tap on New Game (device pixel 120, 138) opens the venue panel.
 # The click only once weston has taken the pointer there: its arrow drawn over the menu.
-# Under load weston now and then missed the one motion; each look moves the pointer again, by
-# a pixel to and fro, so that every try is a real motion inside the button.
+# Under load weston now and then missed a motion; each look moves the pointer again, by a pixel
+# to and fro, so that every try is a real motion inside the button. A click that weston still
+# did not take (the menu unchanged, the pointer parked again) is made again: on the menu it can
+# only be the tap on New Game.
 moves=0
 pointer_over_menu() {
   moves=$((moves + 1))
   xdotool mousemove --window "$output" $((mx + 2 * 120 + 1 + moves % 2)) $((my + 2 * 138 + 1))
   ! shows menu
 }
-wait_for 20 "weston's pointer over the menu" pointer_over_menu || fail "weston's pointer never moved"
-xdotool click 1
-park_pointer
+for try in 1 2 3; do
+  wait_for 20 "weston's pointer over the menu" pointer_over_menu || continue
+  xdotool click 1
+  park_pointer
+  wait_for 10 "the venue panel after a tap on New Game" shows venue && break
+  shows menu || break
+done
 expect venue "the venue panel after a tap on New Game"
 echo "the venue panel: $shots/venue.png"
 
