@@ -398,6 +398,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Usage: %s SHOT GAME-OPTION...\n", argv[0]);
         return 2;
     }
+    // The driver's thread opens its own X connection while the game's opens SDL's: Xlib is safe
+    // across threads only when told so before any other call (a Release run crashed at start).
+    if (XInitThreads() == 0) {
+        std::fprintf(stderr, "quendal-pad-hand: Xlib cannot be used from two threads\n");
+        return 1;
+    }
     // No real device takes part.
     SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI, "0");
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) {
