@@ -30,8 +30,11 @@ int quendal::app::RunGame(int argc, char** argv) {
         "Play with the mouse, or the arrow keys and Enter. At the table F1 to F4 press the four\n"
         "action buttons (Deal or Fold, Check or Call, Bet or Raise, All In). Space or Tab held\n"
         "down plays the game eight times faster; Q switches quick fold on and off. F11\n"
-        "switches full screen on and off (kept for the next start). Alt+/ shows About; Alt+F4\n"
-        "ends the program: the game is saved and Continue Game goes on with it next time.\n";
+        "switches full screen on and off where the desktop grants it (kept for the next\n"
+        "start). A game pad plays too: the pad or stick moves, A is Enter, B Escape, X, Y and\n"
+        "the shoulders the four buttons, Start the menu, a trigger held plays faster. Alt+/\n"
+        "shows About; Alt+F4 ends the program: the game is saved and Continue Game goes on\n"
+        "with it next time.\n";
     if (const int code = app::ParseDesktopCommandLine(line, options, argc, argv); code >= 0) {
         return code;
     }
