@@ -2,7 +2,6 @@
 
 #include <png.h>
 
-#include <cstdio>
 #include <memory>
 
 namespace quendal::platform {
@@ -51,16 +50,6 @@ bool EncodePng(const Image& image, std::vector<unsigned char>& out) {
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
-}
-
-bool WritePng(const Image& image, const std::string& path) {
-    std::vector<unsigned char> bytes;
-    if (!EncodePng(image, bytes)) return false;
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const bool closed = std::fclose(f) == 0;
-    return written && closed;
 }
 
 }  // namespace quendal::platform

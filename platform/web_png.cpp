@@ -2,7 +2,6 @@
 // land in the page's memory file system): 8-bit RGB, the image data in stored (uncompressed)
 // deflate blocks. The same pixels always give the same bytes.
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/png_writer.h"
 
@@ -82,16 +81,6 @@ bool EncodePng(const Image& image, std::vector<unsigned char>& out) {
     PutChunk(out, "IDAT", z);
     PutChunk(out, "IEND", {});
     return true;
-}
-
-bool WritePng(const Image& image, const std::string& path) {
-    std::vector<unsigned char> bytes;
-    if (!EncodePng(image, bytes)) return false;
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const bool closed = std::fclose(f) == 0;
-    return written && closed;
 }
 
 }  // namespace quendal::platform
