@@ -6,10 +6,10 @@
 
 #include "app/desktop_main.h"
 #include "app/game_main.h"
+#include "app/game_screens.h"
 #include "app/platform_sound.h"
 #include "engine/seam.h"
 #include "resources/resources.h"
-#include "ui/screen_api.h"
 
 namespace {
 
@@ -45,16 +45,7 @@ int quendal::app::RunGame(int argc, char** argv) {
 
     RegisterQuendalResources();
     std::unique_ptr<app::PlatformSoundPlayer> player;
-    app::ScreenFactory screens;
-    screens.table = [&](platform::Platform& platform) {
-        player = std::make_unique<app::PlatformSoundPlayer>(platform);
-        // The shuffles and the opponents' draws are seeded from the platform's clock: the real
-        // one in a window, the virtual one headless, so that a script replays the same game.
-        SetTickSource([](void* p) { return static_cast<platform::Platform*>(p)->TickCount(); },
-                      &platform);
-        return MakeTableScreen(player.get(), MatchStorage::Files, options.session);
-    };
-    screens.menu = MakeMainMenu;
+    const app::ScreenFactory screens = app::GameScreens(options.session, player);
     const int code = app::RunDesktopProgram(options, screens);
     SetTickSource(nullptr, nullptr);
     if (code == 2) {

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/game_screens.h"
 #include "app/platform_sound.h"
 #include "app/shell_texts.h"
 #include "engine/seam.h"
 #include "platform/web_backend.h"
 #include "progress/session.h"
 #include "resources/resources.h"
-#include "ui/screen_api.h"
 
 extern "C" {
 void quendal_web_ended(int code);
@@ -50,15 +50,7 @@ int main() {
     // Both files in the stored folder.
     const Session session = SessionIn(kDataDir);
     std::unique_ptr<app::PlatformSoundPlayer> player;
-    app::ScreenFactory screens;
-    screens.table = [&](platform::Platform& platform) {
-        player = std::make_unique<app::PlatformSoundPlayer>(platform);
-        // Seeded from the platform's clock, as on the desktop (virtual in the tests' scripts).
-        SetTickSource([](void* p) { return static_cast<platform::Platform*>(p)->TickCount(); },
-                      &platform);
-        return MakeTableScreen(player.get(), MatchStorage::Files, session);
-    };
-    screens.menu = MakeMainMenu;
+    const app::ScreenFactory screens = app::GameScreens(session, player);
     app::ShellOptions shell;
     shell.makerWebAddress = app::MakerWebAddress();
     int code = 0;
