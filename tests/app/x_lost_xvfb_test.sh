@@ -91,9 +91,20 @@ expect "${menu_button[@]}" focused "the table, its Menu button focused while the
 
 # --- 2. Fold at the human's turns and Deal after each hand, until the human's turn in a hand
 # that Deal started. Menu loses its focus to Deal (then button 1 is blue) or to Check or Call.
+row_focused() {
+  local colour
+  for colour in $(pixels "${button1[@]}" 60 306 150 306 195 306); do
+    is_blue "$colour" && return 0
+  done
+  return 1
+}
 dealt=
 for _ in $(seq 20); do
   expect "${menu_button[@]}" unfocused "the human to act, or Deal" 120
+  # Menu's focus goes a moment before the row's is drawn: read the row once one of its buttons
+  # shows the focused look (Deal, or at the human's turn Check or Call, or All In alone).
+  wait_for 20 "a focused look in the row of actions" row_focused ||
+    fail "Menu lost its focus, but no action button took it"
   if is_blue "$(pixels "${button1[@]}")"; then
     tap 25 306   # Deal
     dealt=1
